@@ -1,0 +1,26 @@
+# Helpers shared by every folder's CMakeLists.
+
+# kivo_warnings(target): the project's warning level.
+function(kivo_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+endfunction()
+
+# kivo_add_test(name SOURCES ... LIBS ... [ENV ...] [TIMEOUT secs])
+# One Qt Test executable, run by CTest offscreen, in a day-first locale.
+function(kivo_add_test name)
+  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
+  target_compile_definitions(${name} PRIVATE
+    KIVO_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
+    KIVO_PROGRAM_DIR="${KIVO_PROGRAM_DIR}"
+    KIVO_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  kivo_warnings(${name})
+  add_test(NAME ${name} COMMAND ${name})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT}
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=en_GB.UTF-8;LANG=en_GB.UTF-8;${T_ENV}")
+endfunction()

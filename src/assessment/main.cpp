@@ -1,0 +1,11 @@
+#include <QApplication>
+#include <QLabel>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QLabel window(QStringLiteral("KivoTest"));
+    window.setWindowTitle(QStringLiteral("KIVO Vavu"));
+    window.showMaximized();
+    return app.exec();
+}
