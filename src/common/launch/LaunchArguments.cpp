@@ -1,0 +1,29 @@
+#include "common/launch/LaunchArguments.h"
+
+#include "common/datafolder/DataFolder.h"
+#include "platform/IniFile.h"
+
+namespace kivo {
+
+LaunchArguments LaunchArguments::forProgramFolder(const QString &programFolder)
+{
+    LaunchArguments settings;
+    const std::optional<IniFile> ini = IniFile::load(productIniPath(programFolder));
+    if (!ini)
+        return settings;
+    const QString section = QStringLiteral("SETTINGS");
+    const std::optional<QString> launch = ini->value(section, QLatin1String(kLaunchArgumentKey));
+    if (launch && !launch->isEmpty())
+        settings.launch = *launch;
+    const std::optional<QString> giveBack = ini->value(section, QLatin1String(kReturnArgumentKey));
+    if (giveBack && !giveBack->isEmpty())
+        settings.giveBack = *giveBack;
+    return settings;
+}
+
+bool isLaunchCommandLine(const QStringList &argumentsAfterProgram, const LaunchArguments &settings)
+{
+    return argumentsAfterProgram.size() == 1 && argumentsAfterProgram.first() == settings.launch;
+}
+
+} // namespace kivo
