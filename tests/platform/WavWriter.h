@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QtEndian>
+
+// Writes small PCM wave files of silence for the tests.
+namespace wavtest {
+
+inline void put16(QByteArray &b, quint16 v)
+{
+    char c[2];
+    qToLittleEndian(v, c);
+    b.append(c, 2);
+}
+
+inline void put32(QByteArray &b, quint32 v)
+{
+    char c[4];
+    qToLittleEndian(v, c);
+    b.append(c, 4);
+}
+
+// extraChunk: an odd-sized LIST chunk placed before the data, as some editors write.
+inline QByteArray wave(int channels, int rate, int bits, qint64 frames, bool extraChunk = false)
+{
+    const quint32 dataBytes = quint32(frames * channels * (bits / 8));
+    QByteArray fmt;
+    put16(fmt, 1);
+    put16(fmt, quint16(channels));
+    put32(fmt, quint32(rate));
+    put32(fmt, quint32(rate * channels * bits / 8));
+    put16(fmt, quint16(channels * bits / 8));
+    put16(fmt, quint16(bits));
+
+    QByteArray body = "WAVE";
+    body += "fmt ";
+    put32(body, quint32(fmt.size()));
+    body += fmt;
+    if (extraChunk) {
+        body += "LIST";
+        put32(body, 5);
+        body += QByteArray("INFOx\0", 6); // 5 bytes + 1 pad byte
+    }
+    body += "data";
+    put32(body, dataBytes);
+    body += QByteArray(int(dataBytes), bits == 8 ? '\x80' : '\0');
+
+    QByteArray file = "RIFF";
+    put32(file, quint32(body.size()));
+    file += body;
+    return file;
+}
+
+inline bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    return f.write(bytes) == bytes.size();
+}
+
+} // namespace wavtest
