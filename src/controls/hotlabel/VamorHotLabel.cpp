@@ -1,1 +1,0 @@
-// Filled by the control's own code.
