@@ -9,6 +9,16 @@ endfunction()
 # One Qt Test executable, run by CTest offscreen, in a day-first locale.
 function(kivo_add_test name)
   cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
+  # Outside CI a test whose sources are still being written is skipped, so that work in progress in one
+  # folder does not stop everybody else's build; in CI a missing source is an error.
+  if(NOT DEFINED ENV{CI})
+    foreach(src ${T_SOURCES})
+      if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${src})
+        message(WARNING "${name}: ${src} does not exist yet; test skipped")
+        return()
+      endif()
+    endforeach()
+  endif()
   add_executable(${name} ${T_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
