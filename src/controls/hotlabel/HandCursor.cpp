@@ -58,15 +58,19 @@ QImage handCursorImage(int cursorType)
         painter.drawPath(handOutline());
         drawKnuckles(painter);
     } else {
-        painter.setRenderHint(QPainter::Antialiasing, true); // the softened edge pixels
-        painter.translate(3, 0);                             // fingertip at x 12
+        painter.translate(3, 0); // fingertip at x 12
         QLinearGradient fill(QPointF(6, 2), QPointF(22, 29));
         fill.setColorAt(0.0, Qt::white);
         fill.setColorAt(1.0, QColor(176, 200, 240));
-        painter.setPen(QPen(QColor(51, 51, 102), 1));
+        // Softened blue-grey edge pixels under a crisp navy outline.
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setPen(QPen(QColor(102, 112, 150, 140), 2));
         painter.setBrush(fill);
         painter.drawPath(handOutline());
-        painter.setPen(QPen(QColor(51, 51, 102, 160), 1));
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(QPen(QColor(51, 51, 102), 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(handOutline());
         drawKnuckles(painter);
     }
     return image;

@@ -359,7 +359,8 @@ bool HotLabel::eventFilter(QObject *watched, QEvent *event)
         }
         if (part == Part::Caption) {
             QPointer<HotLabel> alive(this);
-            const bool click = !m_afterDoubleClick && m_lblCaption->rect().contains(mouse->position().toPoint());
+            const bool click = mouse->button() == Qt::LeftButton && !m_afterDoubleClick
+                            && m_lblCaption->rect().contains(mouse->position().toPoint());
             m_afterDoubleClick = false;
             emit MouseUp(kivo::eventButton(mouse->button()), kivo::eventShift(mouse->modifiers()),
                          kivo::eventTwips(mouse->position().x()), kivo::eventTwips(mouse->position().y()));
