@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace kivo {
+
+// Sends a plain-text mail: through sendmail when the machine has it, otherwise by opening a
+// mailto: link with the desktop's mail program (the user then sends it). A recipient that is not
+// one plain address is refused; line breaks in the subject become blanks, so neither can add
+// headers to the mail.
+class Mailer
+{
+public:
+    static bool send(const QString &to, const QString &subject, const QString &body, QString *error = nullptr);
+
+    // Test seams. A transport replaces both ways of sending.
+    using Transport = std::function<bool(const QString &to, const QString &subject, const QString &body,
+                                         QString *error)>;
+    static void setTransport(Transport transport);
+    static void clearTransport();
+    // The sendmail program to use; empty = search /usr/sbin, /usr/lib and PATH. A path that
+    // does not exist means "no sendmail" (the mailto: way is taken).
+    static void setSendmailPath(const QString &path);
+
+    // The message handed to sendmail (headers, blank line, body).
+    static QByteArray composeMessage(const QString &to, const QString &subject, const QString &body);
+    static QString mailtoUrl(const QString &to, const QString &subject, const QString &body);
+    static bool isPlainAddress(const QString &to);
+};
+
+} // namespace kivo

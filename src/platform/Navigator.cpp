@@ -1,0 +1,67 @@
+#include "platform/Navigator.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+namespace kivo {
+
+Navigator &Navigator::instance()
+{
+    static Navigator *n = new Navigator;
+    return *n;
+}
+
+void Navigator::show(ScreenBase *screen)
+{
+    m_current = screen;
+    if (!screen)
+        return;
+    if (m_fullScreen)
+        screen->showScreen();
+    else
+        screen->show();
+    screen->raise();
+    screen->activateWindow();
+}
+
+void Navigator::endScreen(ScreenBase *screen)
+{
+    if (!screen)
+        return;
+    screen->hide();
+    screen->deleteLater();
+}
+
+void Navigator::start(ScreenBase *first)
+{
+    ScreenBase *old = m_current;
+    show(first);
+    if (old && old != first)
+        endScreen(old);
+    emit screenChanged(first);
+}
+
+void Navigator::replace(ScreenBase *from, ScreenBase::Factory next)
+{
+    if (!from || from != m_current || m_pending)
+        return;
+    m_pending = true;
+    QPointer<ScreenBase> guard(from);
+    QTimer::singleShot(0, this, [this, guard, next = std::move(next)] {
+        m_pending = false;
+        if (!guard || guard != m_current)
+            return;
+        ScreenBase *screen = next ? next() : nullptr;
+        ScreenBase *old = guard;
+        show(screen);
+        endScreen(old);
+        emit screenChanged(screen);
+        if (!screen) {
+            emit lastScreenClosed();
+            if (m_quitOnLast)
+                QCoreApplication::quit();
+        }
+    });
+}
+
+} // namespace kivo

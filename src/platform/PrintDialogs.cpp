@@ -1,0 +1,72 @@
+#include "platform/PrintDialogs.h"
+
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QQueue>
+
+#include <optional>
+
+namespace kivo {
+
+namespace {
+struct PrintState
+{
+    bool scripted = false;
+    QQueue<std::optional<QString>> answers; // a PDF path, or nothing for Cancel
+    int shown = 0;
+};
+
+PrintState &state()
+{
+    static PrintState s;
+    return s;
+}
+} // namespace
+
+bool PrintDialogs::choosePrinter(QPrinter &printer, QWidget *parent, const QString &title)
+{
+    PrintState &s = state();
+    if (s.scripted || !s.answers.isEmpty()) {
+        ++s.shown;
+        if (s.answers.isEmpty())
+            return false;
+        const std::optional<QString> pdf = s.answers.dequeue();
+        if (!pdf)
+            return false;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(*pdf);
+        return true;
+    }
+    QPrintDialog dialog(&printer, parent);
+    if (!title.isEmpty())
+        dialog.setWindowTitle(title);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void PrintDialogs::printToPdfNext(const QString &pdfPath)
+{
+    state().answers.enqueue(pdfPath);
+}
+
+void PrintDialogs::cancelNext()
+{
+    state().answers.enqueue(std::nullopt);
+}
+
+void PrintDialogs::setScripted(bool on)
+{
+    state().scripted = on;
+}
+
+int PrintDialogs::shownCount()
+{
+    return state().shown;
+}
+
+void PrintDialogs::clear()
+{
+    state().answers.clear();
+    state().shown = 0;
+}
+
+} // namespace kivo

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+class QPrinter;
+class QWidget;
+
+namespace kivo {
+
+// The printer dialog. choosePrinter() sets up the printer and returns true, or returns false on
+// Cancel. Qt's dialog always offers printing to a PDF file.
+// Test seam: printToPdfNext(path) makes the next dialog choose a PDF file at that path;
+// cancelNext() makes it cancel; in scripted mode a dialog with nothing queued cancels.
+class PrintDialogs
+{
+public:
+    static bool choosePrinter(QPrinter &printer, QWidget *parent = nullptr, const QString &title = {});
+
+    static void printToPdfNext(const QString &pdfPath);
+    static void cancelNext();
+    static void setScripted(bool on);
+    static int shownCount(); // scripted dialogs shown since clear()
+    static void clear();
+};
+
+} // namespace kivo

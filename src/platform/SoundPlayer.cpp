@@ -1,0 +1,163 @@
+#include "platform/SoundPlayer.h"
+
+#include "platform/InputGate.h"
+#include "platform/WavInfo.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QPointer>
+#include <QSoundEffect>
+#include <QTimer>
+#include <QUrl>
+
+#include <optional>
+
+namespace kivo {
+
+namespace {
+struct PlayerState
+{
+    std::optional<bool> testMode;
+    QStringList played;
+    QPointer<QSoundEffect> effect;
+    QDeadlineTimer endsAt{QDeadlineTimer::Forever};
+    bool playing = false;
+    quint64 generation = 0; // bumped by every start and stop, so a waiting play() knows it was replaced
+    QPointer<QEventLoop> waitLoop;
+};
+
+PlayerState &state()
+{
+    static PlayerState s;
+    return s;
+}
+
+bool testMode()
+{
+    PlayerState &s = state();
+    if (!s.testMode)
+        s.testMode = qEnvironmentVariableIntValue("KIVO_SOUND_INSTANT") == 1;
+    return *s.testMode;
+}
+
+void logToFile(const QString &path, bool async)
+{
+    const QString log = qEnvironmentVariable("KIVO_SOUND_LOG");
+    if (log.isEmpty())
+        return;
+    QFile f(log);
+    if (f.open(QIODevice::Append | QIODevice::Text))
+        f.write(((async ? "async " : "wait ") + path + "\n").toUtf8());
+}
+
+QSoundEffect *effect()
+{
+    PlayerState &s = state();
+    if (!s.effect && QCoreApplication::instance()) {
+        s.effect = new QSoundEffect(QCoreApplication::instance());
+        s.effect->setVolume(1.0);
+    }
+    return s.effect;
+}
+
+void endWait()
+{
+    if (state().waitLoop)
+        state().waitLoop->quit();
+}
+
+// Starts the sound; returns its length in ms, or nothing when the file cannot be played.
+std::optional<qint64> start(const QString &rawPath, bool async)
+{
+    const QString path = QString(rawPath).replace(u'\\', u'/');
+    SoundPlayer::stop();
+    const std::optional<WavInfo> info = readWavInfo(path);
+    if (!info)
+        return std::nullopt;
+
+    PlayerState &s = state();
+    if (testMode()) {
+        s.played.append(path);
+        logToFile(path, async);
+        return 0;
+    }
+    if (QSoundEffect *e = effect()) {
+        e->setSource(QUrl::fromLocalFile(path));
+        e->play();
+    }
+    ++s.generation;
+    s.playing = true;
+    s.endsAt = QDeadlineTimer(info->milliseconds(), Qt::PreciseTimer);
+    return info->milliseconds();
+}
+} // namespace
+
+bool SoundPlayer::play(const QString &path, bool holdInput)
+{
+    const std::optional<qint64> ms = start(path, false);
+    if (!ms)
+        return false;
+    if (*ms <= 0)
+        return true;
+
+    PlayerState &s = state();
+    const quint64 mine = s.generation;
+    std::optional<InputHold> hold;
+    if (holdInput)
+        hold.emplace(true);
+    QEventLoop loop;
+    s.waitLoop = &loop;
+    QTimer::singleShot(int(*ms), Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+    if (s.generation == mine)
+        s.playing = false;
+    return true;
+}
+
+bool SoundPlayer::playAsync(const QString &path)
+{
+    return start(path, true).has_value();
+}
+
+void SoundPlayer::stop()
+{
+    PlayerState &s = state();
+    if (s.effect)
+        s.effect->stop();
+    ++s.generation;
+    s.playing = false;
+    endWait();
+}
+
+bool SoundPlayer::isPlaying()
+{
+    PlayerState &s = state();
+    if (s.playing && s.endsAt.hasExpired())
+        s.playing = false;
+    return s.playing;
+}
+
+void SoundPlayer::setTestMode(bool instant)
+{
+    stop();
+    state().testMode = instant;
+}
+
+bool SoundPlayer::isTestMode()
+{
+    return testMode();
+}
+
+QStringList SoundPlayer::played()
+{
+    return state().played;
+}
+
+void SoundPlayer::clearPlayed()
+{
+    state().played.clear();
+}
+
+} // namespace kivo

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace kivo {
+
+// Plays wave files, one at a time: a new sound replaces the one playing.
+//
+// play() waits to the end: the length read from the WAV header, while the event loop runs
+// (QSoundEffect never reports the end when there is no sound device). During that wait the input
+// gate drops mouse and keyboard input unless holdInput is false.
+// A missing or unreadable file plays nothing and returns false at once; the caller decides what
+// then happens. Names may use "\" separators.
+//
+// Test mode: waits are instant, nothing is played, and every sound is recorded (with "/"
+// separators). Whole programs under test switch it on with the environment variable
+// KIVO_SOUND_INSTANT=1; KIVO_SOUND_LOG=<file> then also appends each played path to that file,
+// one a line, prefixed "wait " or "async ".
+class SoundPlayer
+{
+public:
+    static bool play(const QString &path, bool holdInput = true);
+    static bool playAsync(const QString &path);
+    static void stop();
+    static bool isPlaying();
+
+    static void setTestMode(bool instant);
+    static bool isTestMode();
+    static QStringList played();
+    static void clearPlayed();
+};
+
+} // namespace kivo

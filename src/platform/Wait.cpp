@@ -1,0 +1,44 @@
+#include "platform/Wait.h"
+
+#include "platform/InputGate.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+#include <optional>
+
+namespace kivo {
+
+namespace {
+std::optional<bool> &instantSetting()
+{
+    static std::optional<bool> instant;
+    return instant;
+}
+} // namespace
+
+void Wait::setInstant(bool on)
+{
+    instantSetting() = on;
+}
+
+bool Wait::isInstant()
+{
+    if (!instantSetting())
+        instantSetting() = qEnvironmentVariableIntValue("KIVO_WAIT_INSTANT") == 1;
+    return *instantSetting();
+}
+
+void Wait::milliseconds(int ms, bool holdInput)
+{
+    if (ms <= 0 || isInstant())
+        return;
+    std::optional<InputHold> hold;
+    if (holdInput)
+        hold.emplace(true);
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+} // namespace kivo

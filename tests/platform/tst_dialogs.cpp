@@ -1,0 +1,100 @@
+#include "platform/FileDialogs.h"
+#include "platform/PrintDialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+using namespace kivo;
+
+class TstDialogs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fileDialogsAnswerFromTheQueue();
+    void realOpenDialogReturnsTheChosenFile();
+    void printerDialogPrintsToPdfOrCancels();
+};
+
+void TstDialogs::fileDialogsAnswerFromTheQueue()
+{
+    FileDialogs::clear();
+    FileDialogs::setNextFileName("/tmp/people.csv");
+    FileDialogs::setNextFileName(""); // Cancel
+    QCOMPARE(FileDialogs::openFileName(nullptr, "Import from file", "C:\\data", "Text files (*.txt *.csv)"),
+             QStringLiteral("/tmp/people.csv"));
+    QCOMPARE(FileDialogs::saveFileName(nullptr, "Save archive"), QString());
+
+    FileDialogs::setScripted(true); // nothing queued: cancelled, never a real dialog
+    QCOMPARE(FileDialogs::openFileName(nullptr, "Load archive"), QString());
+    FileDialogs::setScripted(false);
+
+    const QList<FileDialogRequest> r = FileDialogs::requests();
+    QCOMPARE(r.size(), 3);
+    QCOMPARE(r[0].kind, QStringLiteral("open"));
+    QCOMPARE(r[0].caption, QStringLiteral("Import from file"));
+    QCOMPARE(r[0].directory, QStringLiteral("C:/data"));
+    QCOMPARE(r[0].filter, QStringLiteral("Text files (*.txt *.csv)"));
+    QCOMPARE(r[1].kind, QStringLiteral("save"));
+    QCOMPARE(r[2].caption, QStringLiteral("Load archive"));
+    FileDialogs::clear();
+    QVERIFY(FileDialogs::requests().isEmpty());
+}
+
+void TstDialogs::realOpenDialogReturnsTheChosenFile()
+{
+    QTemporaryDir dir;
+    QFile f(dir.filePath("import.csv"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    QString caption;
+    QTimer::singleShot(0, this, [&] {
+        auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        QVERIFY(d);
+        caption = d->windowTitle();
+        d->selectFile(dir.filePath("import.csv"));
+        QMetaObject::invokeMethod(d, "accept");
+    });
+    QCOMPARE(FileDialogs::openFileName(nullptr, "Import from file", dir.path(), "CSV files (*.csv)"),
+             dir.filePath("import.csv"));
+    QCOMPARE(caption, QStringLiteral("Import from file"));
+    QVERIFY(FileDialogs::requests().isEmpty()); // real dialogs are not recorded
+}
+
+void TstDialogs::printerDialogPrintsToPdfOrCancels()
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("summary.pdf");
+    PrintDialogs::clear();
+    PrintDialogs::printToPdfNext(pdf);
+    PrintDialogs::cancelNext();
+
+    QPrinter printer;
+    QVERIFY(PrintDialogs::choosePrinter(printer, nullptr, "Print"));
+    QCOMPARE(printer.outputFormat(), QPrinter::PdfFormat);
+    QCOMPARE(printer.outputFileName(), pdf);
+    {
+        QPainter p(&printer);
+        p.drawText(QPointF(100, 100), "Scores summary");
+    }
+    QProcess pdftotext;
+    pdftotext.start("pdftotext", {pdf, "-"});
+    QVERIFY(pdftotext.waitForFinished(10000));
+    QCOMPARE(QString::fromUtf8(pdftotext.readAllStandardOutput()).trimmed(), QStringLiteral("Scores summary"));
+
+    QPrinter second;
+    QVERIFY(!PrintDialogs::choosePrinter(second));
+    PrintDialogs::setScripted(true);
+    QVERIFY(!PrintDialogs::choosePrinter(second)); // nothing queued
+    PrintDialogs::setScripted(false);
+    QCOMPARE(PrintDialogs::shownCount(), 3);
+}
+
+QTEST_MAIN(TstDialogs)
+#include "tst_dialogs.moc"
