@@ -1,0 +1,443 @@
+// The program folder's media tree as the build makes it: every file of the manifest is there with its
+// size or within its window, the sounds are real audio, the pointers read back with their hot spots,
+// the manuals hold their text, and the generator gives the same bytes every time and stops with a
+// clear message on a bad recipe or a missing tool.
+#include "ContentTable.h"
+#include "CursorFile.h"
+#include "platform/WavInfo.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFont>
+#include <QImage>
+#include <QImageReader>
+#include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+
+using namespace kivo::content;
+
+namespace {
+
+const QString kProgramDir = QStringLiteral(KIVO_PROGRAM_DIR);
+const QString kContentDir = QStringLiteral(KIVO_CONTENT_DIR);
+
+QString media(const QString &relative) { return QDir(kProgramDir).filePath(relative); }
+
+QList<ManifestEntry> manifest()
+{
+    QString error;
+    const auto entries = loadManifest(QDir(kContentDir).filePath(QStringLiteral("manifest")), &error);
+    if (!entries)
+        qFatal("%s", qPrintable(error));
+    return *entries;
+}
+
+// 16-bit mono samples of a wave file whose data chunk comes last, as sox and espeak-ng write them.
+QList<qint16> samples(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const auto info = kivo::readWavInfo(path);
+    if (!info || info->bitsPerSample != 16)
+        return {};
+    const QByteArray bytes = file.readAll();
+    const QByteArray data = bytes.right(info->dataBytes);
+    QList<qint16> out(data.size() / 2);
+    memcpy(out.data(), data.constData(), out.size() * 2);
+    return out;
+}
+
+struct RunResult {
+    int exitCode = -1;
+    QString errors;
+};
+
+RunResult runGenerator(const QStringList &args)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(KIVO_CONTENT_TOOL), args + QStringList{QStringLiteral("--quiet")});
+    if (!process.waitForFinished(60000))
+        return {};
+    return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardError())};
+}
+
+QMap<QString, QByteArray> treeHashes(const QString &root)
+{
+    QMap<QString, QByteArray> hashes;
+    QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            hashes.insert(QDir(root).relativeFilePath(path), QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256));
+    }
+    return hashes;
+}
+
+bool copyTree(const QString &from, const QString &to)
+{
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString target = QDir(to).filePath(QDir(from).relativeFilePath(path));
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        if (!QFile::copy(path, target))
+            return false;
+    }
+    return true;
+}
+
+bool editFile(const QString &path, const std::function<void(QString &)> &edit)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QString text = QString::fromUtf8(file.readAll());
+    file.close();
+    edit(text);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return file.write(text.toUtf8()) >= 0;
+}
+
+} // namespace
+
+class TestContentMedia : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyListedFileIsBuilt();
+    void mediaFoldersHoldOnlyListedFiles();
+    void soundsAreRealAudio_data();
+    void soundsAreRealAudio();
+    void pointersReadBackWithTheirHotSpots();
+    void buttonPicturesShowTheirGlyphs();
+    void bitmapsHaveNoTransparency();
+    void manualsHoldTheirText();
+    void generatorGivesTheSameBytes();
+    void badRecipesStopTheGenerator_data();
+    void badRecipesStopTheGenerator();
+
+private:
+    QTemporaryDir m_soundCache; // shared by the runs on broken sources, which need not remake sounds
+};
+
+void TestContentMedia::everyListedFileIsBuilt()
+{
+    QStringList problems;
+    for (const ManifestEntry &e : manifest()) {
+        const QString path = media(e.path);
+        if (!QFileInfo(path).isFile()) {
+            problems << e.path + QStringLiteral(": missing");
+            continue;
+        }
+        const QString suffix = QFileInfo(path).suffix().toLower();
+        if (suffix == QLatin1String("wav")) {
+            QString error;
+            const auto info = kivo::readWavInfo(path, &error);
+            if (!info)
+                problems << e.path + QStringLiteral(": ") + error;
+            else if (info->sampleRate != 22050 || info->channels != 1 || info->bitsPerSample != 16)
+                problems << e.path + QStringLiteral(": not 22050 Hz mono 16-bit");
+            else if (e.window && info->seconds() > *e.window)
+                problems << QStringLiteral("%1: %2 s, longer than its window of %3 s").arg(e.path).arg(info->seconds()).arg(*e.window);
+        } else if (e.width) {
+            QSize size;
+            if (suffix == QLatin1String("cur")) {
+                const auto cursor = readCursorFile(path, nullptr);
+                size = cursor ? cursor->image.size() : QSize();
+            } else {
+                size = QImageReader(path).size();
+            }
+            if (size != QSize(e.width, e.height))
+                problems << QStringLiteral("%1: %2x%3, not %4x%5").arg(e.path).arg(size.width()).arg(size.height()).arg(e.width).arg(e.height);
+        }
+    }
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+}
+
+void TestContentMedia::mediaFoldersHoldOnlyListedFiles()
+{
+    QSet<QString> listed;
+    for (const ManifestEntry &e : manifest())
+        listed.insert(e.path);
+    QStringList strays;
+    for (const QString &folder : {QStringLiteral("Sounds"), QStringLiteral("Pictures"), QStringLiteral("SYSTEM"),
+                                  QStringLiteral("Manuals"), QStringLiteral("pictures")}) {
+        QDirIterator it(media(folder), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString relative = QDir(kProgramDir).relativeFilePath(it.next());
+            if (!listed.contains(relative))
+                strays << relative;
+        }
+    }
+    QVERIFY2(strays.isEmpty(), qPrintable(strays.join(QLatin1Char('\n'))));
+}
+
+void TestContentMedia::soundsAreRealAudio_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<double>("shortest");
+    QTest::addColumn<double>("longest");
+    QTest::newRow("click of the buttons") << "SYSTEM/miniklik.wav" << 0.015 << 0.05;
+    QTest::newRow("click of a new reasoning item") << "SYSTEM/clickb.wav" << 0.015 << 0.05;
+    QTest::newRow("stand-in for a missing file") << "SYSTEM/default.wav" << 0.2 << 0.5;
+    QTest::newRow("ten seconds left") << "SYSTEM/warning.wav" << 0.3 << 0.8;
+    QTest::newRow("time is up") << "SYSTEM/timeout.wav" << 0.4 << 1.0;
+    QTest::newRow("first demonstration clip") << "Sounds/VerbalIQ/Verbal01.wav" << 1.5 << 6.0;
+    QTest::newRow("last demonstration clip") << "Sounds/VerbalIQ/Verbal07.wav" << 2.0 << 10.0;
+}
+
+void TestContentMedia::soundsAreRealAudio()
+{
+    QFETCH(QString, file);
+    QFETCH(double, shortest);
+    QFETCH(double, longest);
+    const auto info = kivo::readWavInfo(media(file));
+    QVERIFY(info);
+    QVERIFY2(info->seconds() >= shortest && info->seconds() <= longest, qPrintable(QString::number(info->seconds())));
+    const QList<qint16> pcm = samples(media(file));
+    QCOMPARE(pcm.size(), int(info->dataBytes / 2));
+    int peak = 0;
+    qint64 loud = 0;
+    for (qint16 s : pcm) {
+        peak = qMax(peak, qAbs(int(s)));
+        if (qAbs(int(s)) > 2000)
+            ++loud;
+    }
+    // Clearly audible: a peak of at least a quarter of full scale, and sound through a good part of it.
+    QVERIFY2(peak > 8000, qPrintable(QString::number(peak)));
+    QVERIFY2(loud > pcm.size() / 10, qPrintable(QStringLiteral("%1 of %2").arg(loud).arg(pcm.size())));
+}
+
+void TestContentMedia::pointersReadBackWithTheirHotSpots()
+{
+    QString error;
+    const auto large = readCursorFile(media(QStringLiteral("SYSTEM/large.cur")), &error);
+    QVERIFY2(large, qPrintable(error));
+    QCOMPARE(large->hotSpot, QPoint(1, 1));
+    // The tip under the hot spot is drawn; the far corner is see-through.
+    QVERIFY(qAlpha(large->image.pixel(large->hotSpot + QPoint(1, 2))) > 200);
+    QCOMPARE(qAlpha(large->image.pixel(47, 47)), 0);
+    int black = 0, white = 0;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 48; ++x) {
+            const QRgb px = large->image.pixel(x, y);
+            if (qAlpha(px) == 255 && qGray(px) < 40)
+                ++black;
+            if (qAlpha(px) == 255 && qGray(px) > 215)
+                ++white;
+        }
+    QVERIFY2(black > 200 && white > 60, qPrintable(QStringLiteral("%1 black, %2 white").arg(black).arg(white)));
+
+    const auto blank = readCursorFile(media(QStringLiteral("SYSTEM/nocursor.cur")), &error);
+    QVERIFY2(blank, qPrintable(error));
+    for (int y = 0; y < blank->image.height(); ++y)
+        for (int x = 0; x < blank->image.width(); ++x)
+            QCOMPARE(qAlpha(blank->image.pixel(x, y)), 0);
+
+    // The toolkit's own reader, which the programs use, sees the same picture.
+    QImageReader reader(media(QStringLiteral("SYSTEM/large.cur")), "ico");
+    const QImage viaQt = reader.read();
+    QVERIFY2(!viaQt.isNull(), qPrintable(reader.errorString()));
+    QCOMPARE(viaQt.convertToFormat(QImage::Format_ARGB32), large->image);
+}
+
+void TestContentMedia::buttonPicturesShowTheirGlyphs()
+{
+    // Every picture of a size must differ from every other (a glyph that draws nothing leaves a bare
+    // tile), and its glyph must cover a fair part of the tile in white.
+    QStringList names;
+    for (const ManifestEntry &e : manifest())
+        if (e.path.startsWith(QLatin1String("Pictures/Buttons/48/")))
+            names << QFileInfo(e.path).baseName();
+    QVERIFY(names.size() >= 40);
+
+    const int sizes[] = {48, 32, 24};
+    // The sheet has four columns of entries: the three sizes and the name.
+    const int cell = 56, entryWidth = cell * 3 + 120, columns = 4;
+    const int rows = int((names.size() + columns - 1) / columns);
+    QImage sheet(entryWidth * columns, cell * rows, QImage::Format_ARGB32);
+    sheet.fill(Qt::white);
+    QPainter sheetPainter(&sheet);
+    sheetPainter.setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+
+    QStringList problems;
+    for (int s = 0; s < 3; ++s) {
+        QHash<QByteArray, QString> seen;
+        for (int i = 0; i < names.size(); ++i) {
+            const QString relative = QStringLiteral("Pictures/Buttons/%1/%2.png").arg(sizes[s]).arg(names[i]);
+            const QImage image = QImage(media(relative)).convertToFormat(QImage::Format_ARGB32);
+            if (image.isNull()) {
+                problems << relative + QStringLiteral(": cannot be read");
+                continue;
+            }
+            const QByteArray bytes(reinterpret_cast<const char *>(image.constBits()), image.sizeInBytes());
+            if (seen.contains(bytes))
+                problems << relative + QStringLiteral(" looks like ") + seen.value(bytes);
+            seen.insert(bytes, relative);
+            int whitish = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QRgb px = image.pixel(x, y);
+                    if (qAlpha(px) == 255 && qRed(px) > 200 && qGreen(px) > 200 && qBlue(px) > 200)
+                        ++whitish;
+                }
+            if (whitish * 100 < image.width() * image.height() * 6)
+                problems << QStringLiteral("%1: the glyph covers only %2 pixels").arg(relative).arg(whitish);
+            if (qAlpha(image.pixel(0, 0)) != 0)
+                problems << relative + QStringLiteral(": the corner is not rounded off");
+            const QPoint entry((i % columns) * entryWidth, (i / columns) * cell);
+            sheetPainter.drawImage(entry + QPoint(s * cell + (cell - sizes[s]) / 2, (cell - sizes[s]) / 2), image);
+            if (s == 0)
+                sheetPainter.drawText(QRect(entry + QPoint(cell * 3 + 4, 0), QSize(entryWidth - cell * 3 - 4, cell)),
+                                      Qt::AlignVCenter, names[i]);
+        }
+    }
+    sheetPainter.end();
+    // The contact sheet, for a person to look at: every button picture at its three sizes.
+    const QString sheetPath = QDir(QStringLiteral(KIVO_BINARY_DIR)).filePath(QStringLiteral("content-contact-sheet.png"));
+    QVERIFY(sheet.save(sheetPath));
+    qInfo("contact sheet: %s", qPrintable(sheetPath));
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+}
+
+void TestContentMedia::bitmapsHaveNoTransparency()
+{
+    // The shell draws logo.bmp on its frame as it stands: white around the mark, the wordmark in navy.
+    const QImage logo(media(QStringLiteral("pictures/logos/logo.bmp")));
+    QVERIFY(!logo.isNull());
+    QVERIFY(!logo.hasAlphaChannel());
+    QCOMPARE(logo.pixel(logo.width() - 1, 0), qRgb(255, 255, 255));
+    int navy = 0;
+    for (int y = 0; y < logo.height(); ++y)
+        for (int x = logo.width() / 4; x < logo.width(); ++x)
+            if (logo.pixel(x, y) == qRgb(0, 0, 0x80))
+                ++navy;
+    QVERIFY2(navy > 300, qPrintable(QString::number(navy)));
+    const QImage timed(media(QStringLiteral("SYSTEM/timed.bmp")));
+    QVERIFY(!timed.hasAlphaChannel());
+    QCOMPARE(timed.pixel(0, 0), qRgb(255, 255, 255));
+}
+
+void TestContentMedia::manualsHoldTheirText()
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    QVERIFY2(!pdftotext.isEmpty(), "pdftotext (Debian package poppler-utils) is needed");
+    struct Manual { const char *pdf; const char *html; QStringList phrases; };
+    const Manual manuals[] = {
+        {"Manuals/AdminManual.pdf", "Manuals/KIVO Vavu Administrators Manual 2nd Ed v04.htm",
+         {QStringLiteral("KIVO Vavu Administrator's (Teacher's) Manual"), QStringLiteral("4. Importing from a file"),
+          QStringLiteral("surname,forename,sex,date of birth,password,group")}},
+        {"Manuals/SoftwareGuide.pdf", "Manuals/KIVO_Ruza_Software_Guide_V5.1 Series.htm",
+         {QStringLiteral("KIVO Vavu Software Guide"), QStringLiteral("KIVORuzaData.mdb"),
+          QStringLiteral("not\nclinically validated")}},
+    };
+    for (const Manual &m : manuals) {
+        QProcess process;
+        process.start(pdftotext, {QStringLiteral("-layout"), media(QString::fromLatin1(m.pdf)), QStringLiteral("-")});
+        QVERIFY(process.waitForFinished(20000));
+        QCOMPARE(process.exitCode(), 0);
+        // The typesetter joins "fi" into one ligature glyph; compatibility normalisation splits it again.
+        const QString text =
+            QString::fromUtf8(process.readAllStandardOutput()).normalized(QString::NormalizationForm_KC).simplified();
+        QFile html(media(QString::fromLatin1(m.html)));
+        QVERIFY(html.open(QIODevice::ReadOnly));
+        const QString htmlText = QString::fromUtf8(html.readAll());
+        for (const QString &phrase : m.phrases) {
+            QVERIFY2(text.contains(phrase.simplified()), qPrintable(QStringLiteral("%1 lacks \"%2\"").arg(m.pdf, phrase)));
+            QVERIFY2(htmlText.simplified().contains(phrase.simplified()), qPrintable(QString::fromLatin1(m.html)));
+        }
+    }
+}
+
+void TestContentMedia::generatorGivesTheSameBytes()
+{
+    QTemporaryDir tmp;
+    QVERIFY(tmp.isValid());
+    for (const char *run : {"one", "two"}) {
+        const RunResult r = runGenerator({QStringLiteral("--content"), kContentDir, QStringLiteral("--out"),
+                                          tmp.filePath(QString::fromLatin1(run))});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.errors));
+    }
+    const auto one = treeHashes(tmp.filePath(QStringLiteral("one")));
+    const auto two = treeHashes(tmp.filePath(QStringLiteral("two")));
+    QCOMPARE(one.size(), manifest().size());
+    QCOMPARE(two.keys(), one.keys());
+    for (auto it = one.cbegin(); it != one.cend(); ++it)
+        QVERIFY2(two.value(it.key()) == it.value(), qPrintable(it.key() + QStringLiteral(" differs between two runs")));
+    // The build's own tree came from the same sources through the cache: the same bytes again.
+    for (auto it = one.cbegin(); it != one.cend(); ++it) {
+        QFile built(media(it.key()));
+        QVERIFY(built.open(QIODevice::ReadOnly));
+        QVERIFY2(QCryptographicHash::hash(built.readAll(), QCryptographicHash::Sha256) == it.value(),
+                 qPrintable(it.key() + QStringLiteral(" differs from the build's")));
+    }
+}
+
+void TestContentMedia::badRecipesStopTheGenerator_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QStringList>("extraArgs");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("sound not in the manifest")
+        << "sounds.tsv" << "SYSTEM/clickb.wav" << "SYSTEM/clickc.wav" << QStringList()
+        << "SYSTEM/clickc.wav is not listed in content/manifest";
+    QTest::newRow("listed file without a recipe")
+        << "pictures.tsv" << "Pictures/Screens/warning.png" << "# removed" << QStringList()
+        << "no recipe makes Pictures/Screens/warning.png";
+    QTest::newRow("clip longer than its window")
+        << "manifest" << "Sounds/VerbalIQ/Verbal02.wav\t2.0" << "Sounds/VerbalIQ/Verbal02.wav\t0.5" << QStringList()
+        << "Verbal02.wav: lasts";
+    QTest::newRow("picture of the wrong size")
+        << "manifest" << "Pictures/Screens/tick32.png\t32x32" << "Pictures/Screens/tick32.png\t30x30" << QStringList()
+        << "Pictures/Screens/tick32.png is 32x32, the manifest says 30x30";
+    QTest::newRow("unknown glyph") << "buttons.tsv" << "floppy" << "diskette" << QStringList() << "no glyph \"diskette\"";
+    QTest::newRow("espeak-ng missing") << "" << "" << "" << QStringList{QStringLiteral("--espeak"), QStringLiteral("/nonexistent/espeak-ng")}
+                                        << "install the Debian package espeak-ng";
+    QTest::newRow("sox missing") << "" << "" << "" << QStringList{QStringLiteral("--sox"), QStringLiteral("/nonexistent/sox")}
+                                  << "install the Debian package sox";
+}
+
+void TestContentMedia::badRecipesStopTheGenerator()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QStringList, extraArgs);
+    QFETCH(QString, message);
+    QTemporaryDir tmp;
+    const QString content = tmp.filePath(QStringLiteral("content"));
+    QVERIFY(copyTree(kContentDir, content));
+    if (!file.isEmpty()) {
+        bool found = false;
+        QVERIFY(editFile(QDir(content).filePath(file), [&](QString &text) {
+            found = text.contains(from);
+            text.replace(from, to);
+        }));
+        QVERIFY2(found, qPrintable(from));
+    }
+    const RunResult r = runGenerator(QStringList{QStringLiteral("--content"), content, QStringLiteral("--out"),
+                                                 tmp.filePath(QStringLiteral("program")), QStringLiteral("--work"),
+                                                 m_soundCache.path()}
+                                     + extraArgs);
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.errors.contains(message), qPrintable(r.errors));
+}
+
+QTEST_MAIN(TestContentMedia)
+#include "tst_content_media.moc"

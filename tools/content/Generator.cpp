@@ -1,0 +1,317 @@
+#include "Generator.h"
+
+#include "ArtPainter.h"
+#include "ContentTable.h"
+#include "CursorFile.h"
+#include "IconPainter.h"
+#include "ManualWriter.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QImageWriter>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace kivo::content {
+
+namespace {
+
+const int kButtonSizes[] = {48, 32, 24};
+
+class Run
+{
+public:
+    explicit Run(const GeneratorOptions &options) : m_options(options), m_out(options.outDir) {}
+
+    QStringList errors;
+
+    bool loadManifest()
+    {
+        QString error;
+        const auto entries = content::loadManifest(source(QStringLiteral("manifest")), &error);
+        if (!entries) {
+            errors << error;
+            return false;
+        }
+        for (const ManifestEntry &e : *entries)
+            m_manifest.insert(e.path, e);
+        return true;
+    }
+
+    std::optional<ContentTable> table(const QString &name)
+    {
+        QString error;
+        auto t = ContentTable::load(source(name), &error);
+        if (!t)
+            errors << error;
+        return t;
+    }
+
+    // Checks a path against the manifest and claims it; returns the absolute path or an empty text.
+    QString claim(const QString &relative, const QString &where)
+    {
+        if (!m_manifest.contains(relative)) {
+            errors << QStringLiteral("%1: %2 is not listed in content/manifest").arg(where, relative);
+            return {};
+        }
+        if (m_made.contains(relative)) {
+            errors << QStringLiteral("%1: %2 is made twice").arg(where, relative);
+            return {};
+        }
+        m_made.insert(relative);
+        const QString path = m_out.filePath(relative);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        return path;
+    }
+
+    void saveImage(const QImage &image, const QString &relative, const QString &where)
+    {
+        const QString path = claim(relative, where);
+        if (path.isEmpty())
+            return;
+        const ManifestEntry &entry = m_manifest[relative];
+        if (entry.width && (image.width() != entry.width || image.height() != entry.height)) {
+            errors << QStringLiteral("%1: %2 is %3x%4, the manifest says %5x%6")
+                          .arg(where, relative)
+                          .arg(image.width())
+                          .arg(image.height())
+                          .arg(entry.width)
+                          .arg(entry.height);
+            return;
+        }
+        QString error;
+        const QString suffix = QFileInfo(relative).suffix().toLower();
+        bool ok = false;
+        if (suffix == QLatin1String("cur")) {
+            ok = writeCursorFile(path, image, m_hotSpot, &error);
+        } else {
+            // A bitmap has no transparency: it stands on white.
+            QImage toSave = image;
+            if (suffix == QLatin1String("bmp")) {
+                toSave = QImage(image.size(), QImage::Format_RGB32);
+                toSave.fill(Qt::white);
+                QPainter p(&toSave);
+                p.drawImage(0, 0, image);
+            }
+            QSaveFile file(path);
+            ok = file.open(QIODevice::WriteOnly) && toSave.save(&file, suffix.toUpper().toLatin1().constData())
+                 && file.commit();
+            if (!ok)
+                error = file.errorString();
+        }
+        if (!ok)
+            errors << QStringLiteral("%1: cannot write %2: %3").arg(where, relative, error);
+    }
+
+    void buttons()
+    {
+        const auto t = table(QStringLiteral("buttons.tsv"));
+        if (!t)
+            return;
+        for (const ContentRow &row : t->rows) {
+            const QString name = row.cell(0), glyph = row.cell(1);
+            const QColor tile(row.cell(2));
+            if (name.isEmpty() || !tile.isValid()) {
+                errors << QStringLiteral("%1: a button needs a name, a glyph and a tile colour").arg(t->where(row));
+                continue;
+            }
+            for (int size : kButtonSizes) {
+                const QImage image = drawButtonPicture(glyph, tile, size);
+                if (image.isNull()) {
+                    errors << QStringLiteral("%1: no glyph \"%2\"").arg(t->where(row), glyph);
+                    break;
+                }
+                saveImage(image, QStringLiteral("Pictures/Buttons/%1/%2.png").arg(size).arg(name), t->where(row));
+            }
+        }
+    }
+
+    void pictures()
+    {
+        static const QRegularExpression sizeRx(QStringLiteral("^(\\d+)x(\\d+)$"));
+        const auto t = table(QStringLiteral("pictures.tsv"));
+        if (!t)
+            return;
+        for (const ContentRow &row : t->rows) {
+            const QString relative = row.cell(0), drawer = row.cell(1);
+            const auto m = sizeRx.match(row.cell(2));
+            if (!m.hasMatch()) {
+                errors << QStringLiteral("%1: a picture needs a size WxH").arg(t->where(row));
+                continue;
+            }
+            const QSize size(m.captured(1).toInt(), m.captured(2).toInt());
+            const QStringList options = row.cells.mid(3).join(QLatin1Char(' ')).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            QString error;
+            const QImage image = drawPicture(drawer, size, options, &error);
+            if (image.isNull()) {
+                errors << QStringLiteral("%1: %2").arg(t->where(row), error);
+                continue;
+            }
+            m_hotSpot = pointerHotSpot(drawer, size);
+            saveImage(image, relative, t->where(row));
+        }
+    }
+
+    QList<SoundJob> soundJobs()
+    {
+        QList<SoundJob> jobs;
+        if (const auto t = table(QStringLiteral("sounds.tsv"))) {
+            for (const ContentRow &row : t->rows) {
+                SoundJob job;
+                job.kind = SoundJob::Tone;
+                job.label = t->where(row);
+                job.soxEffects = row.cells.mid(1).join(QLatin1Char(' ')).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+                if (job.soxEffects.isEmpty()) {
+                    errors << QStringLiteral("%1: a tone needs sox effects").arg(job.label);
+                    continue;
+                }
+                addJob(jobs, job, row.cell(0));
+            }
+        }
+        if (const auto t = table(QStringLiteral("speech.tsv"))) {
+            for (const ContentRow &row : t->rows) {
+                SoundJob job;
+                job.kind = SoundJob::Speech;
+                job.label = t->where(row);
+                bool ok = false;
+                job.wordsPerMinute = row.cell(1).toInt(&ok);
+                job.text = row.cells.mid(2).join(QLatin1Char(' '));
+                if (!ok || job.wordsPerMinute < 80 || job.wordsPerMinute > 300 || job.text.isEmpty()) {
+                    errors << QStringLiteral("%1: speech needs a speed (80 to 300 words a minute) and a text").arg(job.label);
+                    continue;
+                }
+                addJob(jobs, job, row.cell(0));
+            }
+        }
+        return jobs;
+    }
+
+    void addJob(QList<SoundJob> &jobs, SoundJob job, const QString &relative)
+    {
+        job.output = claim(relative, job.label);
+        if (job.output.isEmpty())
+            return;
+        job.window = m_manifest[relative].window;
+        jobs << job;
+    }
+
+    void manuals()
+    {
+        const auto t = table(QStringLiteral("manuals.tsv"));
+        if (!t)
+            return;
+        for (const ContentRow &row : t->rows) {
+            const QString relative = row.cell(0);
+            const QString html = source(row.cell(1));
+            const QString title = row.cells.mid(2).join(QLatin1Char(' '));
+            const QString path = claim(relative, t->where(row));
+            if (path.isEmpty())
+                continue;
+            QString error;
+            if (relative.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
+                if (!writeManualPdf(html, title, path, &error))
+                    errors << QStringLiteral("%1: %2").arg(t->where(row), error);
+            } else {
+                QFile::remove(path);
+                if (!QFile::copy(html, path))
+                    errors << QStringLiteral("%1: cannot copy %2 to %3").arg(t->where(row), html, relative);
+            }
+        }
+    }
+
+    void checkComplete()
+    {
+        QStringList missing;
+        for (auto it = m_manifest.cbegin(); it != m_manifest.cend(); ++it)
+            if (!m_made.contains(it.key()))
+                missing << it.key();
+        missing.sort();
+        for (const QString &path : missing)
+            errors << QStringLiteral("content/manifest: no recipe makes %1").arg(path);
+    }
+
+    // Files left from an earlier manifest would look like content the programs may use: remove them.
+    void removeUnlisted()
+    {
+        for (const QString &folder : mediaFolders()) {
+            QDirIterator it(m_out.filePath(folder), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString path = it.next();
+                const QString relative = m_out.relativeFilePath(path);
+                if (!m_manifest.contains(relative)) {
+                    QFile::remove(path);
+                    if (m_options.log)
+                        std::fprintf(stderr, "kivo-content: removed %s (not in the manifest)\n", qPrintable(relative));
+                }
+            }
+        }
+    }
+
+private:
+    QString source(const QString &name) const { return QDir(m_options.contentDir).filePath(name); }
+
+    const GeneratorOptions &m_options;
+    QDir m_out;
+    QHash<QString, ManifestEntry> m_manifest;
+    QSet<QString> m_made;
+    QPoint m_hotSpot;
+};
+
+} // namespace
+
+QStringList mediaFolders()
+{
+    return {QStringLiteral("Sounds"), QStringLiteral("Pictures"), QStringLiteral("SYSTEM"), QStringLiteral("Manuals"),
+            QStringLiteral("pictures")};
+}
+
+QStringList generateContent(const GeneratorOptions &options)
+{
+    Run run(options);
+    if (!run.loadManifest())
+        return run.errors;
+    QDir().mkpath(options.outDir);
+
+    QString error;
+    const auto espeak = toolVersion(options.tools.espeak, QStringLiteral("espeak-ng"), &error);
+    if (!espeak)
+        return {error};
+    const auto sox = toolVersion(options.tools.sox, QStringLiteral("sox"), &error);
+    if (!sox)
+        return {error};
+
+    run.buttons();
+    run.pictures();
+    run.manuals();
+    const QList<SoundJob> jobs = run.soundJobs();
+    if (!run.errors.isEmpty())
+        return run.errors;
+
+    QTemporaryDir scratch;
+    // The cache is keyed by recipe and tool versions, so a new espeak-ng or sox makes everything again.
+    const QString cacheDir = options.workDir.isEmpty()
+                                 ? scratch.path()
+                                 : QDir(options.workDir)
+                                       .filePath(QStringLiteral("sounds-")
+                                                 + QString::fromLatin1(QCryptographicHash::hash(
+                                                       (*espeak + *sox).toUtf8(), QCryptographicHash::Sha1)
+                                                       .toHex()
+                                                       .left(12)));
+    run.errors << runSoundJobs(jobs, options.tools, cacheDir);
+    run.checkComplete();
+    if (run.errors.isEmpty())
+        run.removeUnlisted();
+    return run.errors;
+}
+
+} // namespace kivo::content

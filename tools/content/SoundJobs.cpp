@@ -1,0 +1,131 @@
+#include "SoundJobs.h"
+
+#include "platform/WavInfo.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThreadPool>
+
+namespace kivo::content {
+
+namespace {
+
+// 22 050 Hz, mono, 16-bit PCM for every wave; no dither and sox's fixed random seed, so that two
+// runs give the same bytes.
+const QStringList kFormat = {QStringLiteral("-r"), QStringLiteral("22050"), QStringLiteral("-c"), QStringLiteral("1"),
+                             QStringLiteral("-b"), QStringLiteral("16")};
+const QStringList kRepeatable = {QStringLiteral("-R"), QStringLiteral("-D")};
+
+bool run(const QString &program, const QStringList &args, QString *error)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, args);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        *error = QStringLiteral("%1 %2 failed: %3")
+                     .arg(QFileInfo(program).fileName(), args.join(QLatin1Char(' ')),
+                          QString::fromLocal8Bit(process.readAll()).trimmed() + process.errorString());
+        return false;
+    }
+    return true;
+}
+
+QString recipeKey(const SoundJob &job)
+{
+    QByteArray recipe = job.kind == SoundJob::Tone ? "tone\n" + job.soxEffects.join(QLatin1Char(' ')).toUtf8()
+                                                   : "speech\n" + QByteArray::number(job.wordsPerMinute) + "\n"
+                                                         + job.text.toUtf8();
+    recipe += "\nv2";
+    return QString::fromLatin1(QCryptographicHash::hash(recipe, QCryptographicHash::Sha1).toHex());
+}
+
+bool make(const SoundJob &job, const SoundTools &tools, const QString &target, QString *error)
+{
+    if (job.kind == SoundJob::Tone)
+        return run(tools.sox, kRepeatable + QStringList{QStringLiteral("-n")} + kFormat + QStringList{target} + job.soxEffects,
+                   error);
+    QTemporaryDir tmp;
+    const QString raw = tmp.filePath(QStringLiteral("raw.wav"));
+    if (!run(tools.espeak,
+             {QStringLiteral("-v"), QStringLiteral("en-gb"), QStringLiteral("-s"), QString::number(job.wordsPerMinute),
+              QStringLiteral("-w"), raw, job.text},
+             error))
+        return false;
+    // Cut the silence at both ends, then leave a short, even margin.
+    return run(tools.sox,
+               kRepeatable + QStringList{raw} + kFormat
+                   + QStringList{target, QStringLiteral("silence"), QStringLiteral("1"), QStringLiteral("0.02"),
+                                 QStringLiteral("0.5%"), QStringLiteral("reverse"), QStringLiteral("silence"),
+                                 QStringLiteral("1"), QStringLiteral("0.02"), QStringLiteral("0.5%"),
+                                 QStringLiteral("reverse"), QStringLiteral("pad"), QStringLiteral("0.05"),
+                                 QStringLiteral("0.1")},
+               error);
+}
+
+} // namespace
+
+std::optional<QString> toolVersion(const QString &program, const QString &package, QString *error)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, {QStringLiteral("--version")});
+    if (program.isEmpty() || !process.waitForFinished(20000) || process.exitStatus() != QProcess::NormalExit) {
+        *error = QStringLiteral("cannot run %1: install the Debian package %2 (scripts/setup does)")
+                     .arg(program.isEmpty() ? package : program, package);
+        return std::nullopt;
+    }
+    return QString::fromLocal8Bit(process.readAll()).trimmed();
+}
+
+QStringList runSoundJobs(const QList<SoundJob> &jobs, const SoundTools &tools, const QString &cacheDir)
+{
+    QDir().mkpath(cacheDir);
+    QMutex mutex;
+    QStringList errors;
+    auto one = [&](const SoundJob &job) {
+        QString error;
+        const QString cached = QDir(cacheDir).filePath(recipeKey(job) + QStringLiteral(".wav"));
+        bool ok = QFileInfo::exists(cached);
+        if (!ok) {
+            const QString partial = cached + QStringLiteral(".part.wav");
+            ok = make(job, tools, partial, &error) && QFile::rename(partial, cached);
+            if (!ok && error.isEmpty())
+                error = QStringLiteral("cannot store %1").arg(cached);
+        }
+        if (ok) {
+            const auto info = kivo::readWavInfo(cached, &error);
+            if (!info) {
+                ok = false;
+            } else if (job.window && info->seconds() > *job.window) {
+                error = QStringLiteral("lasts %1 s, longer than its window of %2 s")
+                            .arg(info->seconds(), 0, 'f', 2)
+                            .arg(*job.window, 0, 'f', 1);
+                ok = false;
+            }
+        }
+        if (ok) {
+            QDir().mkpath(QFileInfo(job.output).absolutePath());
+            QFile::remove(job.output);
+            ok = QFile::copy(cached, job.output);
+            if (!ok)
+                error = QStringLiteral("cannot write the file");
+        }
+        if (!ok) {
+            QMutexLocker lock(&mutex);
+            errors << QStringLiteral("%1: %2: %3").arg(job.label, QFileInfo(job.output).fileName(), error);
+        }
+    };
+    QThreadPool pool;
+    for (const SoundJob &job : jobs)
+        pool.start([&one, &job] { one(job); });
+    pool.waitForDone();
+    errors.sort();
+    return errors;
+}
+
+} // namespace kivo::content

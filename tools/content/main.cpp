@@ -1,0 +1,49 @@
+// kivo-content: makes the program folder's media tree from the text sources in content/.
+//   kivo-content --content DIR --out PROGRAM_DIR [--work DIR] [--espeak PATH] [--sox PATH] [--quiet]
+#include "Generator.h"
+
+#include <QCommandLineParser>
+#include <QGuiApplication>
+#include <QHashFunctions>
+#include <QStandardPaths>
+
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    // The PDF writer keeps its fonts in hashes: a fixed seed gives the same order, so the same bytes.
+    QHashSeed::setDeterministicGlobalSeed();
+    // Fonts need a platform; drawing never shows a window.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addOptions({
+        {QStringLiteral("content"), QStringLiteral("The content sources."), QStringLiteral("dir")},
+        {QStringLiteral("out"), QStringLiteral("The program folder to fill."), QStringLiteral("dir")},
+        {QStringLiteral("work"), QStringLiteral("Where made sounds are kept between runs."), QStringLiteral("dir")},
+        {QStringLiteral("espeak"), QStringLiteral("The espeak-ng program."), QStringLiteral("path")},
+        {QStringLiteral("sox"), QStringLiteral("The sox program."), QStringLiteral("path")},
+        {QStringLiteral("quiet"), QStringLiteral("Say nothing unless something fails.")},
+    });
+    parser.process(app);
+    if (!parser.isSet(QStringLiteral("content")) || !parser.isSet(QStringLiteral("out"))) {
+        std::fprintf(stderr, "kivo-content: --content and --out are required\n");
+        return 2;
+    }
+    kivo::content::GeneratorOptions options;
+    options.contentDir = parser.value(QStringLiteral("content"));
+    options.outDir = parser.value(QStringLiteral("out"));
+    options.workDir = parser.value(QStringLiteral("work"));
+    options.log = !parser.isSet(QStringLiteral("quiet"));
+    options.tools.espeak = parser.isSet(QStringLiteral("espeak"))
+                               ? parser.value(QStringLiteral("espeak"))
+                               : QStandardPaths::findExecutable(QStringLiteral("espeak-ng"));
+    options.tools.sox = parser.isSet(QStringLiteral("sox")) ? parser.value(QStringLiteral("sox"))
+                                                            : QStandardPaths::findExecutable(QStringLiteral("sox"));
+
+    const QStringList errors = kivo::content::generateContent(options);
+    for (const QString &error : errors)
+        std::fprintf(stderr, "kivo-content: %s\n", qPrintable(error));
+    return errors.isEmpty() ? 0 : 1;
+}
