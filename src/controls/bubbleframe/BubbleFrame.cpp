@@ -125,7 +125,7 @@ void BubbleFrame::roundCorners()
         painter.drawImage(w - cornerSize, h - cornerSize, cornerImage(4));
     }
     m_maskPicture = picture;
-    setMask(QBitmap::fromImage(picture.createMaskFromColor(maskColour, Qt::MaskOutColor)));
+    setMask(QBitmap::fromImage(picture.createMaskFromColor(maskColour, Qt::MaskInColor)));
 }
 
 void BubbleFrame::resizeEvent(QResizeEvent *event)
