@@ -1,11 +1,25 @@
+// KivoAdmin: the administration and reports program. The menu shell starts it with the launch
+// argument; anything else sends the user back to the shell.
+#include "admin/core/AdminDbUi.h"
+#include "admin/core/AdminScreens.h"
+#include "admin/core/AdminState.h"
+#include "admin/core/Form8.h"
+
 #include <QApplication>
-#include <QLabel>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QLabel window(QStringLiteral("KivoAdmin"));
-    window.setWindowTitle(QStringLiteral("KIVO Vavu"));
-    window.showMaximized();
+    QApplication::setApplicationName(QStringLiteral("KivoAdmin"));
+    QApplication::setApplicationDisplayName(QString::fromLatin1(kDisplayName));
+    QApplication::setQuitOnLastWindowClosed(false); // screens replace one another
+
+    wireAdminDbUi();
+    registerAdminScreens();
+
+    Form8 form8(QApplication::arguments().mid(1));
+    if (!form8.Form_Load())
+        return 0;
+    form8.showMaximized();
     return app.exec();
 }

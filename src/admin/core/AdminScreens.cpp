@@ -1,0 +1,11 @@
+#include "admin/core/AdminScreens.h"
+
+#include "admin/core/AdminNavigation.h"
+#include "admin/core/Form2.h"
+#include "admin/core/frmMenu.h"
+
+void registerAdminScreens()
+{
+    AdminNavigation::registerScreen(QStringLiteral("frmMenu"), [] { return new frmMenu; });
+    AdminNavigation::registerScreen(QStringLiteral("Form2"), [] { return new Form2; });
+}
