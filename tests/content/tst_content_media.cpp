@@ -124,6 +124,7 @@ private slots:
     void soundsAreRealAudio();
     void pointersReadBackWithTheirHotSpots();
     void buttonPicturesShowTheirGlyphs();
+    void screenPicturesSheet();
     void bitmapsHaveNoTransparency();
     void manualsHoldTheirText();
     void generatorGivesTheSameBytes();
@@ -312,6 +313,43 @@ void TestContentMedia::buttonPicturesShowTheirGlyphs()
     QVERIFY(sheet.save(sheetPath));
     qInfo("contact sheet: %s", qPrintable(sheetPath));
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+}
+
+void TestContentMedia::screenPicturesSheet()
+{
+    // The other pictures and the pointers on a sheet of their own, on a pale grey that shows what is
+    // transparent.
+    QList<QPair<QString, QImage>> pictures;
+    for (const ManifestEntry &e : manifest()) {
+        if (!e.width || e.path.startsWith(QLatin1String("Pictures/Buttons/")))
+            continue;
+        QImage image = e.path.endsWith(QLatin1String(".cur"))
+                           ? readCursorFile(media(e.path), nullptr).value_or(CursorFileInfo{}).image
+                           : QImage(media(e.path));
+        QVERIFY2(!image.isNull(), qPrintable(e.path));
+        pictures << qMakePair(QFileInfo(e.path).fileName(), image);
+    }
+    const int width = 1000;
+    QImage sheet(width, 900, QImage::Format_ARGB32);
+    sheet.fill(QColor(0xE0, 0xE0, 0xE0));
+    QPainter p(&sheet);
+    p.setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
+    int x = 8, y = 8, rowHeight = 0;
+    for (const auto &[name, image] : pictures) {
+        if (x + image.width() > width - 8) {
+            x = 8;
+            y += rowHeight + 24;
+            rowHeight = 0;
+        }
+        p.drawImage(x, y, image);
+        p.drawText(QRect(x, y + image.height() + 2, qMax(image.width(), 110), 16), Qt::AlignLeft, name);
+        x += qMax(image.width(), 110) + 12;
+        rowHeight = qMax(rowHeight, image.height());
+    }
+    p.end();
+    const QString path = QDir(QStringLiteral(KIVO_BINARY_DIR)).filePath(QStringLiteral("content-pictures-sheet.png"));
+    QVERIFY(sheet.copy(0, 0, width, qMin(900, y + rowHeight + 28)).save(path));
+    qInfo("pictures sheet: %s", qPrintable(path));
 }
 
 void TestContentMedia::bitmapsHaveNoTransparency()

@@ -5,7 +5,9 @@
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QHashFunctions>
+#include <QFile>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -16,6 +18,10 @@ int main(int argc, char *argv[])
     // Fonts need a platform; drawing never shows a window.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A build has no session: give the toolkit a private runtime folder rather than a warning.
+    QTemporaryDir runtimeDir;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtimeDir.isValid())
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir.path()));
     QGuiApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addOptions({
