@@ -1,0 +1,331 @@
+// The three sheet printouts, printed to PDF and read back as a reader would see them.
+#include "admin/core/printsetups/PrintSetups.h"
+
+#include "platform/Clock.h"
+#include "platform/grid/SpreadsheetGrid.h"
+
+#include <QImage>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using kivo::SpreadsheetGrid;
+
+namespace {
+
+using SetUp = bool (*)(SpreadsheetGrid &, QPrinter &, const QString &, QString *);
+
+const QString summaryTitle =
+    QStringLiteral("KIVO Vavu Dyslexia Screening - Raw scores for all students with dyslexia risk estimate");
+const QString productFooter =
+    QStringLiteral("KIVO Vavu Dyslexia Screening Version 5.13       [26 May 2015]  \u00A9 Vamor Research 2015");
+const QString keyFooter = QStringLiteral(
+    "Key: WR - Word Recognition    WC - Word Construction    Mem - Working Memory   "
+    "NVR - Non-verbal Reasoning Test (Matrix test)     VR - Verbal Reasoning Test (Link word).");
+
+QString run(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// One entry a page; each page's non-empty lines, trimmed.
+QList<QStringList> pdfPages(const QString &pdf)
+{
+    QList<QStringList> pages;
+    const QStringList raw = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
+                                .split(QLatin1Char('\f'));
+    for (const QString &page : raw) {
+        QStringList lines;
+        for (const QString &l : page.split(QLatin1Char('\n'))) {
+            if (!l.trimmed().isEmpty())
+                lines << l.trimmed();
+        }
+        if (!lines.isEmpty())
+            pages << lines;
+    }
+    return pages;
+}
+
+// pdftotext widens or narrows runs of blanks with the glyph positions; words and their order are
+// what a reader checks.
+QString words(const QString &s)
+{
+    return s.simplified();
+}
+
+QStringList wordLines(const QStringList &lines)
+{
+    QStringList out;
+    for (const QString &l : lines)
+        out << words(l);
+    return out;
+}
+
+// A summary-shaped grid: ten headed columns, rows of User ID, name and numbers.
+void fillSummary(SpreadsheetGrid &g, int rows)
+{
+    g.setColumnHeaders({"User ID", "Name", "D.O.B.", "WR", "WC", "Mem", "NVR", "VR", "Risk", "Date"});
+    const QList<double> widths = {13, 18.75, 10.75, 7, 7, 7, 7, 7, 13.13, 13.13};
+    for (int c = 0; c < widths.size(); ++c)
+        g.setColumnWidthChars(c + 1, widths[c]);
+    for (int r = 1; r <= rows; ++r) {
+        g.setActiveRow(r);
+        const QStringList cells = {QStringLiteral("USR%1ABC").arg(r, 4, 10, QLatin1Char('0')),
+                                   QStringLiteral("Surname%1 Forename").arg(r), "01/02/85",
+                                   QString::number(r % 9 + 1), "4", "7", "3", "2", "b. Moderate", "17/12/26"};
+        for (int c = 0; c < cells.size(); ++c) {
+            g.setActiveCol(c + 1);
+            g.setActiveText(cells[c]);
+        }
+    }
+    g.setRowCount(rows);
+}
+
+QString pdfPath(const QTemporaryDir &dir, const QString &name)
+{
+    return dir.filePath(name + QStringLiteral(".pdf"));
+}
+
+void toPdf(QPrinter &printer, const QString &path,
+           QPageLayout::Orientation orientation = QPageLayout::Landscape)
+{
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(orientation);
+}
+
+} // namespace
+
+class TestPrintSetups : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty(), "poppler-utils is missing");
+        kivo::Clock::setFixed(QDateTime(QDate(2026, 12, 17), QTime(9, 5, 3)));
+    }
+
+    void cleanupTestCase() { kivo::Clock::reset(); }
+
+    void headerAndFooterLines_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<QStringList>("top");
+        QTest::addColumn<QStringList>("bottom");
+
+        const QStringList keyBottom = {words(productFooter), words(keyFooter),
+                                       "Printed: 17/12/2026 09:05:03 Page 1"};
+        QTest::newRow("scores summary") << 0 << QStringList{"Test College", summaryTitle} << keyBottom;
+        QTest::newRow("security sheet")
+            << 1 << QStringList{"Test College", "KIVO Vavu Security Settings for all registered individuals."}
+            << keyBottom;
+        QTest::newRow("import preview")
+            << 2 << QStringList{"Test College", "KIVO Vavu - preview of imported names"}
+            << QStringList{"KIVO Vavu - Dyslexia Screening [Version 5.13] \u00A9 Vamor Research 2015Report printed: "
+                           "17/12/2026 09:05:03"};
+    }
+
+    void headerAndFooterLines()
+    {
+        QFETCH(int, which);
+        QFETCH(QStringList, top);
+        QFETCH(QStringList, bottom);
+        const SetUp setUps[] = {Print_Scores_Summary, Print_Security_Chart, Print_Import_Preview};
+
+        QTemporaryDir dir;
+        SpreadsheetGrid grid(10, 1000);
+        fillSummary(grid, 3);
+        QPrinter printer;
+        toPdf(printer, pdfPath(dir, QStringLiteral("sheet")));
+        QString error;
+        QVERIFY2(setUps[which](grid, printer, QStringLiteral("Test College"), &error), qPrintable(error));
+
+        const QList<QStringList> pages = pdfPages(pdfPath(dir, QStringLiteral("sheet")));
+        QCOMPARE(pages.size(), 1);
+        const QStringList lines = wordLines(pages[0]);
+        QCOMPARE(lines.mid(0, top.size()), top);
+        QCOMPARE(lines.mid(lines.size() - bottom.size()), bottom);
+        // The rows come between: the column headers, then the three persons.
+        QCOMPARE(lines[top.size()], QStringLiteral("User ID Name D.O.B. WR WC Mem NVR VR Risk Date"));
+        QCOMPARE(lines[top.size() + 1],
+                 QStringLiteral("USR0001ABC Surname1 Forename 01/02/85 2 4 7 3 2 b. Moderate 17/12/26"));
+        QCOMPARE(lines.size(), top.size() + 4 + bottom.size());
+    }
+
+    void everyPageOfALongSheetHasItsHeaderFooterAndNumber()
+    {
+        QTemporaryDir dir;
+        SpreadsheetGrid grid(10, 1000);
+        fillSummary(grid, 120);
+        QPrinter printer;
+        toPdf(printer, pdfPath(dir, QStringLiteral("long")));
+        QVERIFY(Print_Scores_Summary(grid, printer, QStringLiteral("Test College"), nullptr));
+
+        const QList<QStringList> pages = pdfPages(pdfPath(dir, QStringLiteral("long")));
+        QVERIFY2(pages.size() >= 2, qPrintable(QString::number(pages.size())));
+        QStringList printedIds;
+        for (int i = 0; i < pages.size(); ++i) {
+            const QStringList lines = wordLines(pages[i]);
+            QCOMPARE(lines.mid(0, 3), (QStringList{"Test College", summaryTitle,
+                                                   "User ID Name D.O.B. WR WC Mem NVR VR Risk Date"}));
+            QCOMPARE(lines.last(), QStringLiteral("Printed: 17/12/2026 09:05:03 Page %1").arg(i + 1));
+            for (const QString &l : lines) {
+                if (l.startsWith(QLatin1String("USR")))
+                    printedIds << l.section(QLatin1Char(' '), 0, 0);
+            }
+        }
+        QStringList expected;
+        for (int r = 1; r <= 120; ++r)
+            expected << QStringLiteral("USR%1ABC").arg(r, 4, 10, QLatin1Char('0'));
+        QCOMPARE(printedIds, expected);
+    }
+
+    void institutionPrintsAsStored_data()
+    {
+        QTest::addColumn<QString>("institution");
+        QTest::addColumn<QStringList>("top");
+        QTest::newRow("codes in the name") << "A/nB /p /c College//"
+                                           << QStringList{"A/nB /p /c College//", summaryTitle};
+        QTest::newRow("empty name: the title still prints") << "" << QStringList{summaryTitle};
+    }
+
+    void institutionPrintsAsStored()
+    {
+        QFETCH(QString, institution);
+        QFETCH(QStringList, top);
+        QTemporaryDir dir;
+        SpreadsheetGrid grid(10, 5);
+        fillSummary(grid, 1);
+        QPrinter printer;
+        toPdf(printer, pdfPath(dir, QStringLiteral("inst")));
+        QVERIFY(Print_Scores_Summary(grid, printer, institution, nullptr));
+        const QStringList lines = wordLines(pdfPages(pdfPath(dir, QStringLiteral("inst"))).value(0));
+        QCOMPARE(lines.mid(0, top.size()), top);
+    }
+
+    void longLinesBreakOnPortraitPaper()
+    {
+        // The title and the key are wider than portrait A4: they go on over further lines.
+        QTemporaryDir dir;
+        SpreadsheetGrid grid(10, 5);
+        fillSummary(grid, 1);
+        QPrinter printer;
+        const QString pdf = pdfPath(dir, QStringLiteral("portrait"));
+        toPdf(printer, pdf, QPageLayout::Portrait);
+        QVERIFY(Print_Scores_Summary(grid, printer, QStringLiteral("Test College"), nullptr));
+        const QStringList lines = wordLines(pdfPages(pdf).value(0));
+        const int columns = int(lines.indexOf(QStringLiteral("User ID Name D.O.B. WR WC Mem NVR VR Risk Date")));
+        QVERIFY(columns > 2);
+        QCOMPARE(lines.mid(0, columns).join(QLatin1Char(' ')), QStringLiteral("Test College ") + summaryTitle);
+        int footer = -1;
+        for (int i = 0; i < lines.size() && footer < 0; ++i)
+            footer = lines[i].startsWith(QLatin1String("KIVO Vavu Dyslexia Screening Version")) ? i : -1;
+        QVERIFY2(footer > columns, qPrintable(lines.join(QLatin1Char('\n'))));
+        QCOMPARE(lines.mid(footer).join(QLatin1Char(' ')),
+                 words(productFooter + QLatin1Char(' ') + keyFooter + QStringLiteral(" Printed: 17/12/2026 09:05:03 Page 1")));
+
+        const QString html = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+        static const QRegularExpression word(QStringLiteral("<word xMin=\"[0-9.]+\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\""));
+        double maxX = 0;
+        for (auto it = word.globalMatch(html); it.hasNext();)
+            maxX = std::max(maxX, it.next().captured(1).toDouble());
+        QVERIFY2(maxX > 400 && maxX <= 595.3 - 36 + 0.5, qPrintable(QString::number(maxX)));
+    }
+
+    void leftMarginIsOneInch()
+    {
+        QTemporaryDir dir;
+        SpreadsheetGrid grid(10, 5);
+        fillSummary(grid, 2);
+        QPrinter printer;
+        const QString pdf = pdfPath(dir, QStringLiteral("margin"));
+        toPdf(printer, pdf);
+        QVERIFY(Print_Security_Chart(grid, printer, QStringLiteral("Test College"), nullptr));
+
+        // Word boxes in points: nothing left of 72 pt, and the rows and footer start right at it.
+        const QString html = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+        static const QRegularExpression word(QStringLiteral("<word xMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+        double minX = 1e9, printedX = -1, idX = -1;
+        for (auto it = word.globalMatch(html); it.hasNext();) {
+            const auto m = it.next();
+            const double x = m.captured(1).toDouble();
+            minX = std::min(minX, x);
+            if (m.captured(2) == QLatin1String("Printed:"))
+                printedX = x;
+            if (m.captured(2) == QLatin1String("USR0001ABC"))
+                idX = x;
+        }
+        QVERIFY2(minX >= 71.9, qPrintable(QString::number(minX)));
+        QVERIFY2(printedX >= 71.9 && printedX < 74, qPrintable(QString::number(printedX)));
+        QVERIFY2(idX >= 71.9 && idX < 78, qPrintable(QString::number(idX)));
+    }
+
+    void backColoursPrint()
+    {
+        QTemporaryDir dir;
+        SpreadsheetGrid grid(10, 5);
+        fillSummary(grid, 2);
+        grid.setActiveRow(2);
+        grid.setActiveCol(4);
+        grid.setActiveBackColor(QColor(255, 0, 0));
+        QPrinter printer;
+        const QString pdf = pdfPath(dir, QStringLiteral("colour"));
+        toPdf(printer, pdf);
+        QVERIFY(Print_Scores_Summary(grid, printer, QStringLiteral("Test College"), nullptr));
+        run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-png"),
+                                         QStringLiteral("-singlefile"), pdf, dir.filePath(QStringLiteral("page"))});
+        const QImage page(dir.filePath(QStringLiteral("page.png")));
+        QVERIFY(!page.isNull());
+        int red = 0;
+        for (int y = 0; y < page.height(); ++y) {
+            for (int x = 0; x < page.width(); ++x)
+                red += page.pixelColor(x, y) == QColor(255, 0, 0);
+        }
+        // One cell at 40 dpi: about 20 x 8 pixels, minus its text.
+        QVERIFY2(red > 50 && red < 400, qPrintable(QString::number(red)));
+    }
+
+    void emptyRowsAtTheEndAreNotPrinted()
+    {
+        // The import screen keeps its 1000 design rows; only the written ones print.
+        QTemporaryDir dir;
+        SpreadsheetGrid grid(7, 1000);
+        for (int r = 1; r <= 3; ++r) {
+            grid.setActiveRow(r);
+            grid.setActiveCol(1);
+            grid.setActiveText(QStringLiteral("Name%1").arg(r));
+        }
+        QPrinter printer;
+        toPdf(printer, pdfPath(dir, QStringLiteral("import")));
+        QVERIFY(Print_Import_Preview(grid, printer, QStringLiteral("Test College"), nullptr));
+        const QList<QStringList> pages = pdfPages(pdfPath(dir, QStringLiteral("import")));
+        QCOMPARE(pages.size(), 1);
+        QVERIFY(pages[0].contains(QStringLiteral("Name3")));
+    }
+
+    void aPrinterThatCannotBeOpenedIsReported()
+    {
+        QTemporaryDir dir;
+        SpreadsheetGrid grid(10, 5);
+        fillSummary(grid, 2);
+        QPrinter printer;
+        const QString pdf = dir.filePath(QStringLiteral("missing/folder/out.pdf"));
+        toPdf(printer, pdf);
+        QString error;
+        QVERIFY(!Print_Scores_Summary(grid, printer, QStringLiteral("Test College"), &error));
+        QCOMPARE(error, QStringLiteral("The file \"%1\" could not be written.").arg(pdf));
+        QVERIFY(!QFile::exists(pdf));
+    }
+};
+
+QTEST_MAIN(TestPrintSetups)
+#include "tst_printsetups.moc"
