@@ -8,6 +8,7 @@
 #include <QAccessible>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -136,6 +137,7 @@ private slots:
     void captionHoverAndClickOrder();
     void pictureClickKeepsHotLook();
     void doubleClickGivesOneClick();
+    void handlersMayDeleteTheControl();
     void captionMouseDownAndUpInTwips();
     void disabledTakesNoPointerAndLooksDisabled();
     void hotAndNormalLooksInPixels();
@@ -336,6 +338,23 @@ void TestHotLabel::doubleClickGivesOneClick()
     QTest::mouseDClick(&s.host, Qt::LeftButton, {}, s.onPicture());
     QCOMPARE(clicks.count(), 2);
     QCOMPARE(doubles.count(), 1); // the picture raises no DblClick
+}
+
+// A screen that unloads on Click deletes the button inside its own click.
+void TestHotLabel::handlersMayDeleteTheControl()
+{
+    for (const char *where : {"caption", "picture"}) {
+        Screen s;
+        QVERIFY(s.start());
+        QPointer<HotLabel> hl(s.hl);
+        connect(s.hl, &HotLabel::Click, [hl] { delete hl.data(); });
+        const QPoint p = qstrcmp(where, "picture") == 0 ? s.onPicture() : s.onCaption();
+        s.moveTo(p);
+        s.clickAt(p);
+        QVERIFY2(hl.isNull(), where);
+        s.moveTo(s.outside());
+        QTest::qWait(1);
+    }
 }
 
 void TestHotLabel::captionMouseDownAndUpInTwips()

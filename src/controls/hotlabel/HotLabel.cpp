@@ -323,21 +323,21 @@ bool HotLabel::eventFilter(QObject *watched, QEvent *event)
             emit MouseIn();
         }
         return true;
-    case QEvent::Leave:
-        if (m_dragging != Part::None) {
-            if (m_dragging == part)
-                endDrag();
-            showNormalLook();
-            emit MouseOut();
-        }
+    case QEvent::Leave: {
+        if (m_dragging == Part::None)
+            return false;
+        if (m_dragging == part)
+            endDrag();
+        showNormalLook();
+        emit MouseOut();
         return false;
+    }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (m_dragging != Part::None)
             return true; // the click that ends the drag drops on release
         if (part == Part::Caption) {
-            QPointer<HotLabel> alive(this);
             if (event->type() == QEvent::MouseButtonDblClick) {
                 m_afterDoubleClick = true;
                 emit DblClick();
