@@ -8,6 +8,7 @@
 #include "platform/Twips.h"
 
 #include <QFrame>
+#include <algorithm>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -119,20 +120,28 @@ frmErrorReport::frmErrorReport(QWidget *parent)
     fraSimpleErrorReport = panel(this, "fraSimpleErrorReport");
     placeTwips(fraSimpleErrorReport, 720, 120, 5775, 1455);
     lblSimpleCaption = autoSized(fraSimpleErrorReport, "lblSimpleCaption", 0, 0);
+    // The explanations take the panel's width (their design width is 4695): the substitute
+    // font is wider than the one the window was drawn for, and would cut them short.
+    const int simpleWidth = 5775;
     Label5 = label(fraSimpleErrorReport, "Label5",
                    QStringLiteral("Please contact Vamor Research for technical assistance."));
-    placeTwips(Label5, 0, 360, 4695, 315);
+    placeTwips(Label5, 0, 360, simpleWidth, 315);
     Label4 = label(fraSimpleErrorReport, "Label4",
                    QStringLiteral("Click OK to close the error report and continue if possible."));
-    placeTwips(Label4, 0, 720, 4695, 255);
+    placeTwips(Label4, 0, 720, simpleWidth, 255);
     Label6 = label(fraSimpleErrorReport, "Label6",
                    QStringLiteral("Click Details to view information about the error that has occurred."));
-    placeTwips(Label6, 0, 960, 4695, 315);
+    placeTwips(Label6, 0, 960, simpleWidth, 315);
     Label7 = label(fraSimpleErrorReport, "Label7",
                    QStringLiteral("Click Send Email to send details of the error to Vamor Research technical support."));
     placeTwips(Label7, 0, 1200, 5775, 435);
     Label7->setWordWrap(true);
     Label7->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Where the wrapped text needs more room than designed, the label and the panel grow so
+    // that no line is cut off; the window's height follows the panel.
+    const int label7Height = std::max(435, pixelsToTwips(Label7->heightForWidth(Label7->width())));
+    placeTwips(Label7, 0, 1200, 5775, label7Height);
+    placeTwips(fraSimpleErrorReport, 720, 120, 5775, std::max(1455, 1200 + label7Height));
 
     fraButtonFrame = panel(this, "fraButtonFrame");
     placeTwips(fraButtonFrame, 3000, 1680, 2295, 375);

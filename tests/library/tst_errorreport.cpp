@@ -168,6 +168,13 @@ private slots:
         QCOMPARE(pixelsToTwips(form->height()), 1440 + 120 + 960);
         QCOMPARE(twips(form->fraButtonFrame),
                  QRect(widest + 960 - (2295 + 240), 2520 - (375 + 480), 2295, 375));
+        // A red disc with a white cross.
+        QCOMPARE(twips(form->Image2), QRect(120, 120, 480, 480));
+        const QImage picture = form->Image2->pixmap().toImage();
+        QCOMPARE(picture.size(), QSize(32, 32));
+        QCOMPARE(picture.pixelColor(16, 16), QColor(Qt::white));
+        QCOMPARE(picture.pixelColor(16, 5), QColor(Qt::red));
+        QCOMPARE(picture.pixelColor(0, 0).alpha(), 0);
         QCOMPARE(form->cmdOK->text(), QStringLiteral("OK"));
         QCOMPARE(form->cmdSendEmail->text(), QStringLiteral("Send Email"));
     }
@@ -194,8 +201,19 @@ private slots:
         QCOMPARE(form->lblSimpleCaption->text(), QStringLiteral("An error has occured in "));
         QVERIFY(!form->fraSimpleErrorReport->isHidden());
         QVERIFY(form->fraDetailedErrorReport->isHidden());
-        QCOMPARE(form->size(), twipsSize(6735, 2535));
-        QCOMPARE(twips(form->fraButtonFrame).topLeft(), QPoint(6735 - 2535, 2535 - 855));
+        // 6735 x 2535 with the design's panel; the panel grows where the last explanation wraps
+        // to more lines than it was drawn for, and the window with it.
+        const QRect panel = twips(form->fraSimpleErrorReport);
+        QCOMPARE(panel.topLeft(), QPoint(720, 120));
+        QCOMPARE(panel.width(), 5775);
+        QVERIFY(panel.height() >= 1455);
+        QVERIFY(twips(form->Label7).bottom() < panel.height());
+        QVERIFY(form->Label7->height() >= form->Label7->heightForWidth(form->Label7->width()));
+        const int height = panel.height() + 120 + 960;
+        QCOMPARE(form->size(), twipsSize(6735, height));
+        QCOMPARE(twips(form->fraButtonFrame).topLeft(), QPoint(6735 - 2535, height - 855));
+        for (const QLabel *l : {form->Label4, form->Label5, form->Label6})
+            QVERIFY2(l->sizeHint().width() <= l->width(), qPrintable(l->text()));
         QCOMPARE(form->Label5->text(), QStringLiteral("Please contact Vamor Research for technical assistance."));
         QCOMPARE(form->Label4->text(),
                  QStringLiteral("Click OK to close the error report and continue if possible."));

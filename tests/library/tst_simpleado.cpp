@@ -134,6 +134,11 @@ private slots:
         QVERIFY(!QFile::exists(missing));
         QCOMPARE(ado.ConnectionString(), connectionStringFor(missing));
 
+        e = errorOf([&] { ado.OpenConnection(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0")); });
+        QVERIFY(e);
+        QCOMPARE(e->number(), 3706);
+        QCOMPARE(e->lines().last(), trace + QStringLiteral("OpenConnection"));
+
         e = errorOf([&] { ado.CloseConnection(); });
         QVERIFY(e);
         QCOMPARE(e->number(), 3704);
