@@ -1,6 +1,9 @@
 #pragma once
 
-#include "scoring/ScoreLoader.h"
+#include "scoring/MemoryRating.h"
+#include "scoring/ReasoningLevel.h"
+#include "scoring/VerbalScoring.h"
+#include "scoring/WordTestRating.h"
 
 #include <QStringList>
 #include <QVariant>

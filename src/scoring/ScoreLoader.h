@@ -1,6 +1,5 @@
 #pragma once
 
-#include "scoring/Interpretation.h"
 #include "scoring/MemoryRating.h"
 #include "scoring/PersonScores.h"
 #include "scoring/ReasoningLevel.h"
