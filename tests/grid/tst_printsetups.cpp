@@ -1,7 +1,10 @@
 // The three sheet printouts, printed to PDF and read back as a reader would see them.
 #include "admin/core/printsetups/PrintSetups.h"
+#include "admin/core/printsetups/SheetPrint.h"
 
 #include "platform/Clock.h"
+#include "platform/PrintDialogs.h"
+#include "platform/Prompt.h"
 #include "platform/grid/SpreadsheetGrid.h"
 
 #include <QImage>
@@ -115,6 +118,62 @@ private slots:
     }
 
     void cleanupTestCase() { kivo::Clock::reset(); }
+
+    void printCommand_data()
+    {
+        QTest::addColumn<QString>("answer"); // "cancel", or the PDF's name in the test folder
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("box"); // title|icon|text ("#" the program's title), or empty for no box
+
+        const QString done = QStringLiteral("Scores summary chart has been sent to your printer");
+        QTest::newRow("cancelled dialog: nothing printed, no box")
+            << "cancel" << int(kivo::SheetPrintResult::Cancelled) << "";
+        QTest::newRow("printed: the Printed box")
+            << "out.pdf" << int(kivo::SheetPrintResult::Printed) << "Printed|info|" + done;
+        QTest::newRow("printer fails: a warning with the reason, not the Printed box")
+            << "no/such/folder/out.pdf" << int(kivo::SheetPrintResult::Failed)
+            << "#|warning|The sheet could not be printed. The file \"@/no/such/folder/out.pdf\" could not be written.";
+    }
+
+    void printCommand()
+    {
+        QFETCH(QString, answer);
+        QFETCH(int, result);
+        QFETCH(QString, box);
+        QTemporaryDir dir;
+        kivo::Prompt::setScripted(true);
+        kivo::Prompt::clearShown();
+        kivo::PrintDialogs::setScripted(true);
+        kivo::PrintDialogs::clear();
+        if (answer == QLatin1String("cancel"))
+            kivo::PrintDialogs::cancelNext();
+        else
+            kivo::PrintDialogs::printToPdfNext(dir.filePath(answer));
+
+        SpreadsheetGrid grid(10, 5);
+        fillSummary(grid, 2);
+        const auto got = kivo::printSheet(grid, Print_Scores_Summary, QStringLiteral("Test College"),
+                                          QStringLiteral("Scores summary chart has been sent to your printer"));
+        QCOMPARE(int(got), result);
+        QCOMPARE(kivo::PrintDialogs::shownCount(), 1);
+        const QList<kivo::PromptRecord> shown = kivo::Prompt::shown();
+        if (box.isEmpty()) {
+            QVERIFY(shown.isEmpty());
+        } else {
+            QCOMPARE(shown.size(), 1);
+            const QString icon = shown[0].icon == kivo::PromptIcon::Information ? QStringLiteral("info")
+                                 : shown[0].icon == kivo::PromptIcon::Warning   ? QStringLiteral("warning")
+                                                                                : QStringLiteral("other");
+            QCOMPARE(shown[0].title + QLatin1Char('|') + icon + QLatin1Char('|') + shown[0].text,
+                     QString(box).replace(QLatin1Char('@'), dir.path()).replace(QLatin1Char('#'), QGuiApplication::applicationDisplayName()));
+        }
+        const QStringList pdfs = QDir(dir.path()).entryList({QStringLiteral("*.pdf")});
+        QCOMPARE(pdfs, result == int(kivo::SheetPrintResult::Printed) ? QStringList{QStringLiteral("out.pdf")} : QStringList{});
+        if (result == int(kivo::SheetPrintResult::Printed))
+            QCOMPARE(wordLines(pdfPages(dir.filePath(answer)).value(0)).value(0), QStringLiteral("Test College"));
+        kivo::Prompt::setScripted(false);
+        kivo::PrintDialogs::setScripted(false);
+    }
 
     void headerAndFooterLines_data()
     {
