@@ -84,6 +84,9 @@ QList<Person> people()
     fx::StoredAnswers emptyVerbal = completeAnswers();
     emptyVerbal.requested.reset();
     emptyVerbal.chosen.reset();
+    fx::StoredAnswers emptySpan = completeAnswers();
+    emptySpan.spanRequested.reset();
+    emptySpan.spanChosen.reset();
     return {
         {QStringLiteral("COMPLETE0001"), AllDone, completeAnswers()},
         {QStringLiteral("MISSINGSPAN1"), AllDone, completeAnswers(), true},
@@ -92,6 +95,7 @@ QList<Person> people()
         {QStringLiteral("HIGHFLYER001"), AllDone, highFlyerAnswers()},
         {QStringLiteral("RETESTMATRIX"), TestsDone{0, 1, 1, 1, 1}, completeAnswers()},
         {QStringLiteral("SPECIALB0001"), AllDone, lowVerbalAnswers()},
+        {QStringLiteral("EMPTYSPAN001"), AllDone, emptySpan},
     };
 }
 
@@ -227,6 +231,7 @@ void TestScoringLoad::personScores_data()
     QTest::newRow("best results") << 4 << QList<int>{5, 5, 1, 1, 1} << "Normal" << "Low" << false;
     QTest::newRow("matrix released for a retest") << 5 << QList<int>{0, 3, 8, 1, 5} << "" << "Not determined" << true;
     QTest::newRow("low verbal reasoning") << 6 << QList<int>{3, 1, 9, 9, 9} << "Special_B" << "High" << false;
+    QTest::newRow("memory row empty") << 7 << QList<int>{3, 3, 8, 1, 0} << "Normal" << "Borderline" << true;
 }
 
 void TestScoringLoad::personScores()
@@ -259,11 +264,12 @@ void TestScoringLoad::batch()
     list[0].StudentCode = list[0].StudentCode.toLower();
 
     const BatchState state = Compute_All_Scores(m_db, list, m_tables);
-    QCOMPARE(state.BatchIndexList, (QList<int>{0, 1, 2, 3, 4, 5, 6}));
-    QCOMPARE(state.BatchRiskText, (QStringList{"b. Moderate", "N/A", "N/A", "N/A", "d... Low", "N/A", "a... High"}));
+    QCOMPARE(state.BatchIndexList, (QList<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    QCOMPARE(state.BatchRiskText,
+             (QStringList{"b. Moderate", "N/A", "N/A", "N/A", "d... Low", "N/A", "a... High", "N/A"}));
     const QList<BatchScoreColumn> expected = {
         {1, 8, 5, 3, 3}, {1, 8, 0, 3, 3}, {1, 8, 5, 3, 0}, {0, 0, 0, 0, 0},
-        {1, 1, 1, 5, 5}, {1, 8, 5, 0, 3}, {9, 9, 9, 3, 1},
+        {1, 1, 1, 5, 5}, {1, 8, 5, 0, 3}, {9, 9, 9, 3, 1}, {1, 8, 0, 3, 3},
     };
     QCOMPARE(state.BatchScoreTable, expected);
     QCOMPARE(state.BatchScoreTable.at(6).riskFigure(), 31);
@@ -275,8 +281,8 @@ void TestScoringLoad::batch()
                  (BatchScoreColumn{alone.RecognitionRating, alone.ConstructionRating, alone.MemoryRating,
                                    alone.NonVerbalCategory, alone.VerbalCategory}));
     }
-    QCOMPARE(state.lastPerson.Probability, QStringLiteral("High"));
-    QCOMPARE(state.lastPerson.RuleCategory, QStringLiteral("Special_B"));
+    QCOMPARE(state.lastPerson.Probability, QStringLiteral("N/A"));
+    QCOMPARE(state.lastPerson.MemoryRating, 0);
 }
 
 void TestScoringLoad::batchSubsetWithProgress()
@@ -290,7 +296,7 @@ void TestScoringLoad::batchSubsetWithProgress()
     Score_Student_Within_Batch(m_db, list, m_tables, state, 2,
                                [&](int done, int count) { shown << batchProgressText(done, count); });
     QCOMPARE(shown, (QStringList{"Scoring student 1/2", "Scoring student 2/2"}));
-    QCOMPARE(state.BatchRiskText, (QStringList{"b. Moderate", "", "", "", "d... Low", "", ""}));
+    QCOMPARE(state.BatchRiskText, (QStringList{"b. Moderate", "", "", "", "d... Low", "", "", ""}));
     QCOMPARE(state.BatchScoreTable.at(1), BatchScoreColumn{});
     QCOMPARE(state.lastPerson.Probability, QStringLiteral("Moderate"));
 }
