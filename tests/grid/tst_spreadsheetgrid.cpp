@@ -89,6 +89,10 @@ private slots:
             << QStringList{"05/05/29", "0000/00/00", "01/01/30", "31/12/99", "01/01/00"}
             << QStringList{"0000/00/00", "01/01/30", "31/12/99", "01/01/00", "05/05/29"}
             << QStringList{"05/05/29", "01/01/00", "31/12/99", "01/01/30", "0000/00/00"};
+        QTest::newRow("names that read as numbers elsewhere stay texts")
+            << QStringList{"Nan", "inf", "12", "Amy"}
+            << QStringList{"12", "Amy", "inf", "Nan"}
+            << QStringList{"Nan", "inf", "Amy", "12"};
         QTest::newRow("texts without regard to case")
             << QStringList{"Low", "a... High", "N/A", "b. Moderate", "high"}
             << QStringList{"a... High", "b. Moderate", "high", "Low", "N/A"}

@@ -3,6 +3,8 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <cmath>
+
 namespace kivo {
 
 namespace {
@@ -52,7 +54,7 @@ GridSortKey GridSortKey::fromText(const QString &cellText)
         return key;
     bool ok = false;
     const double n = QLocale::c().toDouble(t, &ok);
-    if (ok) {
+    if (ok && std::isfinite(n)) { // "Nan" and "Inf" are names, not numbers
         key.kind = Number;
         key.value = n;
     } else if (dateKey(t, &key.value)) {
