@@ -132,7 +132,9 @@ private slots:
     void badRecipesStopTheGenerator();
 
 private:
-    QTemporaryDir m_soundCache; // shared by the runs on broken sources, which need not remake sounds
+    // Filled by the fresh run of generatorGivesTheSameBytes; the runs on broken sources then need not
+    // make the sounds again.
+    QTemporaryDir m_soundCache;
 };
 
 void TestContentMedia::everyListedFileIsBuilt()
@@ -199,6 +201,10 @@ void TestContentMedia::soundsAreRealAudio_data()
     QTest::newRow("time is up") << "SYSTEM/timeout.wav" << 0.4 << 1.0;
     QTest::newRow("first demonstration clip") << "Sounds/VerbalIQ/Verbal01.wav" << 1.5 << 6.0;
     QTest::newRow("last demonstration clip") << "Sounds/VerbalIQ/Verbal07.wav" << 2.0 << 10.0;
+    QTest::newRow("made-up word from phonemes") << "Sounds/Spelling/wcp1.wav" << 0.5 << 2.0;
+    // Digits come one a second: n digits last n - 1 seconds and the last digit.
+    QTest::newRow("two digits") << "Sounds/DigitSpan/item01.wav" << 1.2 << 2.0;
+    QTest::newRow("nine digits") << "Sounds/DigitSpan/item16.wav" << 8.2 << 9.0;
 }
 
 void TestContentMedia::soundsAreRealAudio()
@@ -403,23 +409,18 @@ void TestContentMedia::manualsHoldTheirText()
 
 void TestContentMedia::generatorGivesTheSameBytes()
 {
+    // A fresh run with an empty sound cache, compared with the build's tree, which another run made:
+    // every file must come out byte for byte the same.
     QTemporaryDir tmp;
     QVERIFY(tmp.isValid());
-    for (const char *run : {"one", "two"}) {
-        const RunResult r = runGenerator({QStringLiteral("--content"), kContentDir, QStringLiteral("--out"),
-                                          tmp.filePath(QString::fromLatin1(run))});
-        QVERIFY2(r.exitCode == 0, qPrintable(r.errors));
-    }
-    const auto one = treeHashes(tmp.filePath(QStringLiteral("one")));
-    const auto two = treeHashes(tmp.filePath(QStringLiteral("two")));
-    QCOMPARE(one.size(), manifest().size());
-    QCOMPARE(two.keys(), one.keys());
-    for (auto it = one.cbegin(); it != one.cend(); ++it)
-        QVERIFY2(two.value(it.key()) == it.value(), qPrintable(it.key() + QStringLiteral(" differs between two runs")));
-    // The build's own tree came from the same sources through the cache: the same bytes again.
-    for (auto it = one.cbegin(); it != one.cend(); ++it) {
+    const RunResult r = runGenerator({QStringLiteral("--content"), kContentDir, QStringLiteral("--out"), tmp.path(),
+                                      QStringLiteral("--work"), m_soundCache.path()});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.errors));
+    const auto fresh = treeHashes(tmp.path());
+    QCOMPARE(fresh.size(), manifest().size());
+    for (auto it = fresh.cbegin(); it != fresh.cend(); ++it) {
         QFile built(media(it.key()));
-        QVERIFY(built.open(QIODevice::ReadOnly));
+        QVERIFY2(built.open(QIODevice::ReadOnly), qPrintable(it.key()));
         QVERIFY2(QCryptographicHash::hash(built.readAll(), QCryptographicHash::Sha256) == it.value(),
                  qPrintable(it.key() + QStringLiteral(" differs from the build's")));
     }

@@ -193,6 +193,23 @@ public:
                 addJob(jobs, job, row.cell(0));
             }
         }
+        if (const auto t = table(QStringLiteral("digits.tsv"))) {
+            for (const ContentRow &row : t->rows) {
+                SoundJob job;
+                job.kind = SoundJob::Digits;
+                job.label = t->where(row);
+                bool ok = false;
+                job.wordsPerMinute = row.cell(1).toInt(&ok);
+                job.text = row.cells.mid(2).join(QLatin1Char(' '));
+                static const QRegularExpression digitsRx(QStringLiteral("^[0-9]( [0-9])*$"));
+                if (!ok || job.wordsPerMinute < 80 || job.wordsPerMinute > 300 || !digitsRx.match(job.text).hasMatch()) {
+                    errors << QStringLiteral("%1: digits need a speed (80 to 300 words a minute) and digits apart by blanks")
+                                  .arg(job.label);
+                    continue;
+                }
+                addJob(jobs, job, row.cell(0));
+            }
+        }
         return jobs;
     }
 

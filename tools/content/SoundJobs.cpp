@@ -38,32 +38,77 @@ bool run(const QString &program, const QStringList &args, QString *error)
 QString recipeKey(const SoundJob &job)
 {
     QByteArray recipe = job.kind == SoundJob::Tone ? "tone\n" + job.soxEffects.join(QLatin1Char(' ')).toUtf8()
-                                                   : "speech\n" + QByteArray::number(job.wordsPerMinute) + "\n"
+                                                   : QByteArray(job.kind == SoundJob::Speech ? "speech\n" : "digits\n")
+                                                         + QByteArray::number(job.wordsPerMinute) + "\n"
                                                          + job.text.toUtf8();
-    recipe += "\nv2";
+    recipe += "\nv3";
     return QString::fromLatin1(QCryptographicHash::hash(recipe, QCryptographicHash::Sha1).toHex());
 }
 
-bool make(const SoundJob &job, const SoundTools &tools, const QString &target, QString *error)
+bool speak(const SoundTools &tools, int wordsPerMinute, const QString &text, const QString &target, QString *error)
+{
+    return run(tools.espeak,
+               {QStringLiteral("-v"), QStringLiteral("en-gb"), QStringLiteral("-s"), QString::number(wordsPerMinute),
+                QStringLiteral("-w"), target, text},
+               error);
+}
+
+// sox effects that cut the silence at the start ("silence 1 0.02 0.5%") and, turned round, at the end.
+const QStringList kCutStart = {QStringLiteral("silence"), QStringLiteral("1"), QStringLiteral("0.02"), QStringLiteral("0.5%")};
+const QStringList kCutEnd = QStringList{QStringLiteral("reverse")} + kCutStart + QStringList{QStringLiteral("reverse")};
+
+bool make(const SoundJob &job, const SoundTools &tools, const QString &cacheDir, const QString &target,
+          QString *error)
 {
     if (job.kind == SoundJob::Tone)
         return run(tools.sox, kRepeatable + QStringList{QStringLiteral("-n")} + kFormat + QStringList{target} + job.soxEffects,
                    error);
     QTemporaryDir tmp;
-    const QString raw = tmp.filePath(QStringLiteral("raw.wav"));
-    if (!run(tools.espeak,
-             {QStringLiteral("-v"), QStringLiteral("en-gb"), QStringLiteral("-s"), QString::number(job.wordsPerMinute),
-              QStringLiteral("-w"), raw, job.text},
-             error))
+    if (job.kind == SoundJob::Speech) {
+        const QString raw = tmp.filePath(QStringLiteral("raw.wav"));
+        if (!speak(tools, job.wordsPerMinute, job.text, raw, error))
+            return false;
+        // Cut the silence at both ends, then leave a short, even margin.
+        return run(tools.sox,
+                   kRepeatable + QStringList{raw} + kFormat + QStringList{target} + kCutStart + kCutEnd
+                       + QStringList{QStringLiteral("pad"), QStringLiteral("0.05"), QStringLiteral("0.1")},
+                   error);
+    }
+    // Digits: each digit starts a new second; the silence after the last one is cut. The ten one-second
+    // digits are made once and shared by every item.
+    static const char *const names[] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
+    QStringList seconds;
+    for (const QChar c : job.text) {
+        if (c.isSpace())
+            continue;
+        if (!c.isDigit()) {
+            *error = QStringLiteral("\"%1\" is not a digit").arg(c);
+            return false;
+        }
+        const QString second =
+            QDir(cacheDir).filePath(QStringLiteral("digit-v1-%1-%2.wav").arg(job.wordsPerMinute).arg(c.digitValue()));
+        if (!QFileInfo::exists(second)) {
+            const QString raw = tmp.filePath(QStringLiteral("raw%1.wav").arg(seconds.size()));
+            const QString made = tmp.filePath(QStringLiteral("second%1.wav").arg(seconds.size()));
+            if (!speak(tools, job.wordsPerMinute, QString::fromLatin1(names[c.digitValue()]), raw, error)
+                || !run(tools.sox,
+                        kRepeatable + QStringList{raw} + kFormat + QStringList{made} + kCutStart
+                            + QStringList{QStringLiteral("pad"), QStringLiteral("0"), QStringLiteral("1"),
+                                          QStringLiteral("trim"), QStringLiteral("0"), QStringLiteral("1.0")},
+                        error))
+                return false;
+            // Another job may have stored the same digit meanwhile; both are the same bytes.
+            QFile::rename(made, second);
+        }
+        seconds << second;
+    }
+    if (seconds.isEmpty()) {
+        *error = QStringLiteral("no digits to speak");
         return false;
-    // Cut the silence at both ends, then leave a short, even margin.
+    }
     return run(tools.sox,
-               kRepeatable + QStringList{raw} + kFormat
-                   + QStringList{target, QStringLiteral("silence"), QStringLiteral("1"), QStringLiteral("0.02"),
-                                 QStringLiteral("0.5%"), QStringLiteral("reverse"), QStringLiteral("silence"),
-                                 QStringLiteral("1"), QStringLiteral("0.02"), QStringLiteral("0.5%"),
-                                 QStringLiteral("reverse"), QStringLiteral("pad"), QStringLiteral("0.05"),
-                                 QStringLiteral("0.1")},
+               kRepeatable + seconds + kFormat + QStringList{target} + kCutEnd
+                   + QStringList{QStringLiteral("pad"), QStringLiteral("0"), QStringLiteral("0.1")},
                error);
 }
 
@@ -92,10 +137,15 @@ QStringList runSoundJobs(const QList<SoundJob> &jobs, const SoundTools &tools, c
         const QString cached = QDir(cacheDir).filePath(recipeKey(job) + QStringLiteral(".wav"));
         bool ok = QFileInfo::exists(cached);
         if (!ok) {
-            const QString partial = cached + QStringLiteral(".part.wav");
-            ok = make(job, tools, partial, &error) && QFile::rename(partial, cached);
-            if (!ok && error.isEmpty())
-                error = QStringLiteral("cannot store %1").arg(cached);
+            // Jobs with the same recipe may run at once: each makes its own part, the first one is kept.
+            const QString partial = cached + QStringLiteral(".%1.part.wav").arg(quintptr(&job), 0, 16);
+            ok = make(job, tools, cacheDir, partial, &error);
+            if (ok && !QFile::rename(partial, cached)) {
+                QFile::remove(partial);
+                ok = QFileInfo::exists(cached);
+                if (!ok)
+                    error = QStringLiteral("cannot store %1").arg(cached);
+            }
         }
         if (ok) {
             const auto info = kivo::readWavInfo(cached, &error);

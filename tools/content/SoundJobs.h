@@ -12,10 +12,11 @@ namespace kivo::content {
 struct SoundJob {
     QString output;              // absolute path of the wave file
     QString label;               // where the recipe stands, for messages
-    enum Kind { Tone, Speech } kind = Tone;
+    enum Kind { Tone, Speech, Digits } kind = Tone;
     QStringList soxEffects;      // Tone: what follows "sox -n <out>"
-    int wordsPerMinute = 150;    // Speech
-    QString text;                // Speech: plain words, or espeak-ng phonemes inside [[ ]]
+    int wordsPerMinute = 150;    // Speech, Digits
+    QString text;                // Speech: plain words, or espeak-ng phonemes inside [[ ]];
+                                 // Digits: the digits to speak, one a second ("5 8")
     std::optional<double> window; // longest play time allowed, in seconds
 };
 
