@@ -1,0 +1,94 @@
+// The administration program's sounds.
+#include "admin/core/AdminState.h"
+#include "admin/core/Module2.h"
+#include "platform/SoundPlayer.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QtEndian>
+
+namespace {
+
+// A silent 8-bit mono wave of the given length.
+void writeWave(const QString &path, int milliseconds)
+{
+    const int rate = 8000;
+    const quint32 dataBytes = quint32(rate * milliseconds / 1000);
+    QByteArray b;
+    auto u32 = [&b](quint32 v) { char c[4]; qToLittleEndian(v, c); b.append(c, 4); };
+    auto u16 = [&b](quint16 v) { char c[2]; qToLittleEndian(v, c); b.append(c, 2); };
+    b += "RIFF"; u32(36 + dataBytes); b += "WAVE";
+    b += "fmt "; u32(16); u16(1); u16(1); u32(rate); u32(rate); u16(1); u16(8);
+    b += "data"; u32(dataBytes); b += QByteArray(int(dataBytes), char(0x80));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(b);
+}
+
+} // namespace
+
+class SoundTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_tmp;
+
+private slots:
+    void clickSound()
+    {
+        resetAdminState();
+        adminState().programFolder = m_tmp.path();
+        QDir().mkpath(m_tmp.filePath("SYSTEM"));
+        writeWave(m_tmp.filePath("SYSTEM/miniklik.wav"), 20);
+        kivo::SoundPlayer::setTestMode(true);
+        kivo::SoundPlayer::clearPlayed();
+        Play_Click_Sound();
+        QCOMPARE(kivo::SoundPlayer::played(), QStringList{m_tmp.path() + "/SYSTEM/miniklik.wav"});
+    }
+
+    void clickDuringSoundIsDropped()
+    {
+        kivo::SoundPlayer::setTestMode(false); // real waits
+        const QString wave = m_tmp.filePath("hold.wav");
+        writeWave(wave, 600);
+        QPushButton button("Next");
+        button.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&button));
+        int clicks = 0;
+        connect(&button, &QPushButton::clicked, this, [&clicks] { ++clicks; });
+
+        bool clickedDuring = false;
+        QTimer::singleShot(150, this, [&] {
+            QTest::mouseClick(&button, Qt::LeftButton);
+            QTest::keyClick(&button, Qt::Key_Space);
+            clickedDuring = true;
+        });
+        QElapsedTimer timer;
+        timer.start();
+        Play_Sound(wave);
+        QVERIFY(timer.elapsed() >= 550); // waited to the end of the wave
+        QVERIFY(clickedDuring);
+        QCOMPARE(clicks, 0);             // dropped, and not delivered afterwards either
+        QCoreApplication::processEvents();
+        QCOMPARE(clicks, 0);
+        QTest::mouseClick(&button, Qt::LeftButton);
+        QCOMPARE(clicks, 1);
+    }
+
+    void missingFileReturns()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        Play_Sound(m_tmp.filePath("nothing.wav"));
+        QVERIFY(timer.elapsed() < 2000);
+    }
+};
+
+QTEST_MAIN(SoundTest)
+#include "tst_sound.moc"
