@@ -1,4 +1,4 @@
-// Times the scores summary printout of 2,500 rows to PDF (run by hand; not part of the suite).
+// Times the printout of 2,500 rows to PDF (run by hand; not part of the suite).
 #include "admin/core/printsetups/PrintSetups.h"
 
 #include "platform/grid/SpreadsheetGrid.h"
@@ -38,7 +38,12 @@ int main(int argc, char **argv)
     QElapsedTimer timer;
     timer.start();
     QString error;
-    const bool ok = Print_Scores_Summary(grid, printer, QStringLiteral("Benchmark College"), &error);
+    // A third argument picks another sheet: "security" or "import".
+    const QString sheet = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
+    auto setUp = sheet == QLatin1String("security") ? Print_Security_Chart
+                 : sheet == QLatin1String("import") ? Print_Import_Preview
+                                                    : Print_Scores_Summary;
+    const bool ok = setUp(grid, printer, QStringLiteral("Benchmark College"), &error);
     QTextStream(stdout) << rows << " rows printed in " << timer.elapsed() << " ms" << (ok ? "" : " FAILED: ")
                         << error << Qt::endl;
     return ok ? 0 : 1;

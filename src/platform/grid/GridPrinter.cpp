@@ -191,8 +191,9 @@ bool printGrid(const GridPrintJob &job, QPrinter &printer, QString *error)
     }
 
     const QRectF paper = printer.pageLayout().fullRectPixels(dpi);
-    const qreal left = paper.left() + dev(job.leftMarginTwips);
     const qreal right = paper.right() - dev(otherMarginTwips);
+    // A margin that would leave less than an inch of paper is cut back to leave one.
+    const qreal left = std::min(paper.left() + dev(std::max(job.leftMarginTwips, 0)), right - dev(1440));
     const qreal top = paper.top() + dev(otherMarginTwips);
     const qreal bottom = paper.bottom() - dev(otherMarginTwips);
 
