@@ -371,6 +371,20 @@ private slots:
         QVERIFY(pages[0].contains(QStringLiteral("Name3")));
     }
 
+    void hiddenColumnsDoNotPrint()
+    {
+        QTemporaryDir dir;
+        SpreadsheetGrid grid(10, 5);
+        fillSummary(grid, 1);
+        grid.setColumnHidden(1, true); // "Name"
+        QPrinter printer;
+        toPdf(printer, pdfPath(dir, QStringLiteral("hidden")));
+        QVERIFY(Print_Scores_Summary(grid, printer, QStringLiteral("Test College"), nullptr));
+        const QStringList lines = wordLines(pdfPages(pdfPath(dir, QStringLiteral("hidden"))).value(0));
+        QCOMPARE(lines.mid(2, 2), (QStringList{"User ID D.O.B. WR WC Mem NVR VR Risk Date",
+                                               "USR0001ABC 01/02/85 2 4 7 3 2 b. Moderate 17/12/26"}));
+    }
+
     void aPrinterThatCannotBeOpenedIsReported()
     {
         QTemporaryDir dir;

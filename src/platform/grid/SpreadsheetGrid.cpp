@@ -214,7 +214,11 @@ GridPrintJob SpreadsheetGrid::printJob() const
     job.font = font();
     job.rowNumberWidthTwips = pixelsToTwips(verticalHeader()->width() > 0 ? verticalHeader()->width() : 40);
     const int cols = columnCount();
+    QList<int> shown; // columns the screen has not hidden
     for (int c = 0; c < cols; ++c) {
+        if (isColumnHidden(c))
+            continue;
+        shown << c;
         job.headerTexts << model()->headerData(c, Qt::Horizontal).toString();
         job.columnWidthsTwips << pixelsToTwips(columnWidth(c));
     }
@@ -225,16 +229,16 @@ GridPrintJob SpreadsheetGrid::printJob() const
     int last = rowCount() - 1;
     for (; last >= 0; --last) {
         bool any = false;
-        for (int c = 0; c < cols && !any; ++c)
-            any = used(item(last, c));
+        for (int i = 0; i < shown.size() && !any; ++i)
+            any = used(item(last, shown[i]));
         if (any)
             break;
     }
     job.rows.reserve(last + 1);
     for (int r = 0; r <= last; ++r) {
         QList<GridPrintCell> row;
-        row.reserve(cols);
-        for (int c = 0; c < cols; ++c) {
+        row.reserve(shown.size());
+        for (int c : shown) {
             GridPrintCell cell;
             if (const QTableWidgetItem *it = item(r, c)) {
                 cell.text = it->text();
