@@ -315,7 +315,8 @@ void TestDbLayer::editAddAndDeleteRows()
     pair.ado_Close();
 
     // Changing one row selected by a marker; moving on writes a pending change.
-    pair.ado_Open(m_cs, QStringLiteral("SELECT * FROM People WHERE StudentCode = ?code"), QStringLiteral("Optimistic"),
+    pair.ado_Open(m_cs, QStringLiteral("SELECT * FROM People WHERE Surname <> 'Union' AND StudentCode = ?code"),
+                  QStringLiteral("Optimistic"),
                   {{QStringLiteral("code"), QStringLiteral("DDDEEE222FFF")}});
     pair.rs().setField(QStringLiteral("Spelling"), 1);
     pair.rs().setField(QStringLiteral("Spelling_Date"), QDate(2026, 12, 17));

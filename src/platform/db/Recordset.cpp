@@ -23,7 +23,10 @@ QString withRowid(const QString &sql)
     static const QRegularExpression notSingleRows(QStringLiteral("\\b(DISTINCT|GROUP\\s+BY|UNION|INTERSECT|EXCEPT)\\b"),
                                                   QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression select(QStringLiteral("^\\s*SELECT\\s"), QRegularExpression::CaseInsensitiveOption);
-    if (notSingleRows.match(sql).hasMatch())
+    static const QRegularExpression quoted(QStringLiteral("'[^']*'"));
+    QString bare = sql;
+    bare.replace(quoted, QStringLiteral("''"));
+    if (notSingleRows.match(bare).hasMatch())
         return {};
     const QRegularExpressionMatch m = select.match(sql);
     if (!m.hasMatch())
