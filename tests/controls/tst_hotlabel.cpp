@@ -26,9 +26,9 @@ QLabel *captionOf(HotLabel &hl)
     return hl.findChild<QLabel *>(QStringLiteral("lblCaption"));
 }
 
-QLabel *pictureOf(HotLabel &hl)
+QWidget *pictureOf(HotLabel &hl)
 {
-    return hl.findChild<QLabel *>(QStringLiteral("imgPicture"));
+    return hl.findChild<QWidget *>(QStringLiteral("imgPicture"));
 }
 
 QColor captionColour(HotLabel &hl)
@@ -192,7 +192,7 @@ void TestHotLabel::sizesToContent()
         QCOMPARE(cap->pos(), QPoint(0, 0));
         return;
     }
-    const QLabel *pic = pictureOf(hl);
+    const QWidget *pic = pictureOf(hl);
     QCOMPARE(pic->size(), picture);
     QCOMPARE(pic->x(), 0);
     QCOMPARE(cap->x(), indent + picture.width());
@@ -248,7 +248,7 @@ void TestHotLabel::pictureAndCaptionArePainted()
 
     const QImage image = hl.grab().toImage();
     QCOMPARE(image.size(), hl.size());
-    const QLabel *pic = pictureOf(hl);
+    const QWidget *pic = pictureOf(hl);
     const QColor yellow(255, 255, 128);
     QCOMPARE(image.pixelColor(pic->geometry().topLeft()), QColor(0, 0, 255));
     QCOMPARE(image.pixelColor(pic->geometry().bottomRight()), QColor(0, 0, 255));
@@ -396,6 +396,8 @@ void TestHotLabel::disabledTakesNoPointerAndLooksDisabled()
     QVERIFY(countColour(enabled, QColor(255, 0, 0)) > 20);
     QCOMPARE(countColour(disabled, QColor(255, 0, 0)), 0);
     QVERIFY(countColour(disabled, greyText) > 20);
+    // The picture stays as it is.
+    QCOMPARE(disabled.pixelColor(24, 24), QColor(0, 160, 0));
 
     s.hl->setEnabled(true);
     s.moveTo(s.onCaption());

@@ -10,9 +10,32 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 
 namespace {
+// The picture at its own size, drawn as it is even while the control is disabled (only the
+// caption takes the disabled look).
+class PictureView : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    void setPixmap(const QPixmap &pixmap)
+    {
+        m_pixmap = pixmap;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter(this).drawPixmap(0, 0, m_pixmap);
+    }
+
+private:
+    QPixmap m_pixmap;
+};
+
 const QString defaultCaptionSaving = QStringLiteral("Label1");
 const QString defaultCaptionLoading = QStringLiteral("HotLabel"); // the class's own name
 constexpr quint32 defaultBackColor = 0x8000000Fu;                // button face
@@ -21,7 +44,7 @@ constexpr quint32 defaultBackColor = 0x8000000Fu;                // button face
 HotLabel::HotLabel(QWidget *parent)
     : QWidget(parent)
     , m_lblCaption(new QLabel(this))
-    , m_imgPicture(new QLabel(this))
+    , m_imgPicture(new PictureView(this))
 {
     kivo::installHotLabelAccessibility();
     setAutoFillBackground(true);
@@ -73,7 +96,7 @@ QPixmap HotLabel::Picture() const
 void HotLabel::setPicture(const QPixmap &picture)
 {
     m_picture = picture;
-    m_imgPicture->setPixmap(picture);
+    static_cast<PictureView *>(m_imgPicture)->setPixmap(picture);
     m_imgPicture->setVisible(!picture.isNull());
     announce(QStringLiteral("Picture"));
     ArrangeControls();

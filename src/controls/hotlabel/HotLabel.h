@@ -97,7 +97,7 @@ private:
     QWidget *partWidget(Part part) const;
 
     QLabel *m_lblCaption;
-    QLabel *m_imgPicture;
+    QWidget *m_imgPicture;
     QPixmap m_picture;
     int m_captionIndent = 0;
     quint32 m_backColor = 0x8000000Fu;
