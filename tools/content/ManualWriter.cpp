@@ -31,7 +31,8 @@ bool writeManualPdf(const QString &htmlPath, const QString &title, const QString
         writer.setTitle(title);
         writer.setCreator(QStringLiteral("KIVO Vavu"));
         writer.setResolution(300);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 20, 20, 20),
+        // QTextDocument::print() keeps a margin of 2 cm round the text itself.
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
                                          QPageLayout::Millimeter));
         document.print(&writer);
     }
