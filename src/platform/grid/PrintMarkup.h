@@ -40,7 +40,7 @@ struct MarkupSegment
 
 struct MarkupLine
 {
-    QList<MarkupSegment> segments; // at most one a alignment, in the order first used
+    QList<MarkupSegment> segments; // at most one for each alignment, in the order first used
     MarkupFont endFont;            // font in force at the line's end: the height of an empty line
 
     const MarkupSegment *segment(Qt::Alignment alignment) const;
