@@ -317,7 +317,7 @@ void TestDbLayer::editAddAndDeleteRows()
     // Changing one row selected by a marker; moving on writes a pending change.
     pair.ado_Open(m_cs, QStringLiteral("SELECT * FROM People WHERE Surname <> 'Union' AND StudentCode = ?code"),
                   QStringLiteral("Optimistic"),
-                  {{QStringLiteral("code"), QStringLiteral("DDDEEE222FFF")}});
+                  {{QStringLiteral("code"), QStringLiteral("gggHHH333III")}});
     pair.rs().setField(QStringLiteral("Spelling"), 1);
     pair.rs().setField(QStringLiteral("Spelling_Date"), QDate(2026, 12, 17));
     pair.rs().moveNext();
@@ -344,8 +344,9 @@ void TestDbLayer::editAddAndDeleteRows()
     QStringList rows;
     for (; !pair.rs().eof(); pair.rs().moveNext())
         rows << pair.rs().field(QStringLiteral("StudentCode")).toString() + QLatin1Char(' ')
-                    + pair.rs().field(QStringLiteral("Spelling")).toString();
-    QCOMPARE(rows, (QStringList{"AAABBB111CCC 0", "GGGHHH333III 0"}));
+                    + pair.rs().field(QStringLiteral("Spelling")).toString() + QLatin1Char(' ')
+                    + pair.rs().field(QStringLiteral("Spelling_Date")).toString();
+    QCOMPARE(rows, (QStringList{"AAABBB111CCC 0 ", "GGGHHH333III 1 2026-12-17"}));
     QVERIFY_THROWS_EXCEPTION(DbError, pair.rs().moveNext());
     pair.ado_Close();
     QVERIFY(m_boxes.texts.isEmpty());
