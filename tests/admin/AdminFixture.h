@@ -13,6 +13,7 @@
 #include "controls/hotlabel/HotLabel.h"
 #include "platform/DocumentOpener.h"
 #include "platform/Launcher.h"
+#include "platform/Navigator.h"
 #include "platform/Prompt.h"
 #include "platform/SoundPlayer.h"
 #include "platform/db/Connection.h"
@@ -77,6 +78,7 @@ public:
         ui.abortProgram = [this] { exits.append(-1); };
         kivo::setDbUi(ui);
         registerAdminScreens();
+        kivo::Navigator::instance().setShowFullScreen(false);
     }
 
     ~AdminFixture()
@@ -127,8 +129,15 @@ public:
         if (!form8->Form_Load())
             return false;
         form8->Timer1_Timer();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        settle();
         return true;
+    }
+
+    // Lets queued screen changes and deletions happen.
+    static void settle()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     QList<kivo::PromptRecord> boxes() const { return kivo::Prompt::shown(); }
@@ -148,20 +157,18 @@ public:
         QWidget *caption = h->findChild<QWidget *>(QStringLiteral("lblCaption"));
         QVERIFY(caption);
         QTest::mouseClick(caption, Qt::LeftButton, {}, QPoint(2, 2));
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        settle();
     }
 
-    // The pointer comes onto a hot label's caption.
+    // The pointer comes onto a hot label.
     static void hover(const char *name)
     {
         HotLabel *h = screenChild<HotLabel>(name);
         QVERIFY2(h, name);
-        QWidget *caption = h->findChild<QWidget *>(QStringLiteral("lblCaption"));
-        QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), caption->mapToGlobal(QPointF(2, 2)), Qt::NoButton,
-                         Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(caption, &move);
+        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), h->mapToGlobal(QPointF(2, 2)));
+        QApplication::sendEvent(h, &enter);
         QEvent leave(QEvent::Leave);
-        QApplication::sendEvent(caption, &leave);
+        QApplication::sendEvent(h, &leave);
     }
 
     // Moves the pointer over a widget with no button down.

@@ -67,6 +67,7 @@ private slots:
         QVERIFY(f.start());
         adminState().viewing = viewing; // as the archiving screen leaves it
         AdminNavigation::show("frmMenu");
+        AdminFixture::settle();
         auto *menu = qobject_cast<frmMenu *>(AdminNavigation::current());
         QVERIFY(menu);
         QCOMPARE(text("lblViewingMode"), viewingText);
@@ -100,6 +101,7 @@ private slots:
         AdminFixture::makeDatabase(f.database, 3);
         QVERIFY(f.start());
         auto *menu = qobject_cast<frmMenu *>(AdminNavigation::current());
+        menu->resize(1400, 1000); // a screen larger than the frame: grey all round
         QLabel *hint = AdminFixture::screenChild<QLabel>("Label3");
         QCOMPARE(hint->text(), QString());
 
@@ -123,7 +125,7 @@ private slots:
         QCOMPARE(hint->text(), frmMenu::hintFor("HotLabel1"));
         AdminFixture::moveOver(AdminFixture::screenChild<QFrame>("Frame1")); // the white frame keeps it too
         QCOMPARE(hint->text(), frmMenu::hintFor("HotLabel1"));
-        AdminFixture::moveOver(menu); // the grey background clears it
+        AdminFixture::moveOver(menu, QPoint(5, 5)); // the grey background clears it
         QCOMPARE(hint->text(), QString());
     }
 

@@ -3,10 +3,10 @@
 #include "admin/core/AdminState.h"
 #include "admin/core/PlaceholderScreen.h"
 #include "common/launch/ModuleLaunch.h"
+#include "platform/Navigator.h"
 
 #include <QApplication>
 #include <QHash>
-#include <QPointer>
 
 namespace AdminNavigation {
 
@@ -18,9 +18,15 @@ QHash<QString, Factory> &factories()
     return f;
 }
 
-QPointer<QWidget> g_current;
-QString g_currentName;
 std::function<void(int)> g_exit;
+
+kivo::ScreenBase *make(const QString &name)
+{
+    const Factory factory = factories().value(name);
+    kivo::ScreenBase *screen = factory ? factory() : new PlaceholderScreen(name);
+    screen->setObjectName(name);
+    return screen;
+}
 
 } // namespace
 
@@ -31,34 +37,29 @@ void registerScreen(const QString &name, Factory factory)
 
 void show(const QString &name)
 {
-    closeAll();
-    const Factory factory = factories().value(name);
-    QWidget *next = factory ? factory() : new PlaceholderScreen(name);
-    next->setAttribute(Qt::WA_DeleteOnClose);
-    g_current = next;
-    g_currentName = name;
-    next->showMaximized();
+    kivo::Navigator &nav = kivo::Navigator::instance();
+    nav.setQuitOnLastScreen(false); // the program ends through endProgram only
+    if (kivo::ScreenBase *from = nav.current())
+        nav.replace(from, [name] { return make(name); });
+    else
+        nav.start(make(name));
 }
 
-QWidget *current()
+kivo::ScreenBase *current()
 {
-    return g_current;
+    return kivo::Navigator::instance().current();
 }
 
 QString currentName()
 {
-    return g_current ? g_currentName : QString();
+    kivo::ScreenBase *screen = current();
+    return screen ? screen->objectName() : QString();
 }
 
 void closeAll()
 {
-    if (g_current) {
-        QWidget *old = g_current;
-        g_current = nullptr;
-        old->hide();
-        old->deleteLater(); // the handler that asked may still be running on it
-    }
-    g_currentName.clear();
+    if (current())
+        kivo::Navigator::instance().start(nullptr);
 }
 
 void endProgram(bool returnToShell, int exitCode)

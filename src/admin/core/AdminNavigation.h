@@ -1,26 +1,28 @@
 #pragma once
 
+#include "platform/ScreenBase.h"
+
 #include <QString>
-#include <QWidget>
 
 #include <functional>
 
-// How the administration program moves between its screens. A screen that "unloads itself and
-// shows the next" asks for the next one by name; the old screen is deleted once control is back
-// in the event loop, so no chain of modal loops grows however often the user goes round.
-// Screens of other parts of the program register their factories under their form names
-// ("Form5", "Form36", ...); a name without one opens a placeholder with a working "Menu" button.
+// How the administration program moves between its screens, by form name, over the shared
+// navigator: a screen "unloads itself and shows the next" by naming it; the navigator shows the
+// next once control is back in the event loop and deletes the old one, so nothing nests however
+// often the user goes round. Screens of other parts of the program register their factories
+// under their form names ("Form5", "Form36", ...); a name without one opens a placeholder with a
+// working "Menu" button.
 namespace AdminNavigation {
 
-using Factory = std::function<QWidget *()>;
+using Factory = std::function<kivo::ScreenBase *()>;
 
 void registerScreen(const QString &name, Factory factory);
-// Closes the current screen and shows the named one, maximised.
+// Ends the current screen and shows the named one (at once when none is on show).
 void show(const QString &name);
 // The screen on show now (nullptr before the first and after the program has ended).
-QWidget *current();
+kivo::ScreenBase *current();
 QString currentName();
-// Closes the current screen without showing another (tests, and the end of the program).
+// Ends the current screen without showing another (tests, and the end of the program).
 void closeAll();
 
 // Ends the program: closes every screen, and when asked starts the menu shell from the program

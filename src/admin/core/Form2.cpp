@@ -18,12 +18,11 @@ const char kNotSaved[] = "The settings could not be saved. Nothing has been chan
 
 } // namespace
 
-Form2::Form2(QWidget *parent) : QWidget(parent)
+Form2::Form2(QWidget *parent) : kivo::ScreenBase(parent)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QString::fromLatin1(kDisplayName));
-    QFrame *frame = AdminLook::makeScreen(this);
-    frame->setAttribute(Qt::WA_NoMousePropagation);
+    QFrame *frame = makeFrame(0x00FFFFFF, 15360, 11520);
 
     AdminLook::banner(frame, "Image4");
     QLabel *title = AdminLook::label(frame, "Label10", QStringLiteral("Settings Page"), 6180, 1680, 3000, 375);
@@ -31,30 +30,26 @@ Form2::Form2(QWidget *parent) : QWidget(parent)
     title->setAlignment(Qt::AlignCenter);
 
     HotLabel *change = AdminLook::button(frame, "HotLabel2", QStringLiteral("Change password"), 5400, 4920, 12, 150,
-                                         QStringLiteral("Pictures/Buttons/48/key.png"));
+                                         QStringLiteral("Pictures/Buttons/48/password.png"));
     HotLabel *print = AdminLook::button(frame, "HotLabel4", QStringLiteral("Individual may print own report"), 5400,
-                                        6120, 12, 150, QStringLiteral("Pictures/Buttons/48/printer.png"));
+                                        6120, 12, 150, QStringLiteral("Pictures/Buttons/48/printown.png"));
     m_image2 = AdminLook::label(frame, "Image2", QString(), 10680, 6270, 480, 480);
     m_image2->setAlignment(Qt::AlignCenter);
 
     QLabel *version = AdminLook::label(frame, "lblVersion", QString(), 480, 10080, 5295, 255);
     AdminLook::style(version, QStringLiteral("Calibri"), 9.75, 0x00808080);
-    m_label1 = AdminLook::hintLine(frame, "Label1", 360, 10440, 12975, 735);
+    makeHintLine(360, 10440, 12975, 735, QStringLiteral("Label1"));
     HotLabel *menu = AdminLook::button(frame, "HotLabel1", QStringLiteral("Menu"), 13560, 10440, 12, 30,
-                                       QStringLiteral("Pictures/Buttons/48/house.png"));
+                                       QStringLiteral("Pictures/Buttons/48/menu.png"));
 
     connect(menu, &HotLabel::Click, this, &Form2::HotLabel1_Click);
     connect(change, &HotLabel::Click, this, &Form2::HotLabel2_Click);
     connect(print, &HotLabel::Click, this, &Form2::HotLabel4_Click);
-    connect(menu, &HotLabel::MouseIn, this, [this] { m_label1->setText(QStringLiteral("Return to Main Menu")); });
-    connect(change, &HotLabel::MouseIn, this, [this] {
-        m_label1->setText(QStringLiteral("Click on 'Change password' to change the administrator's password."));
-    });
-    connect(print, &HotLabel::MouseIn, this, [this] {
-        m_label1->setText(QStringLiteral(
-            "In some circumstances you may wish to allow each student to view or print their report immediately "
-            "after their KIVO test. This setting will either allow or prevent this option for ALL students."));
-    });
+    setHint(menu, QStringLiteral("Return to Main Menu"));
+    setHint(change, QStringLiteral("Click on 'Change password' to change the administrator's password."));
+    setHint(print, QStringLiteral("In some circumstances you may wish to allow each student to view or print their "
+                                  "report immediately after their KIVO test. This setting will either allow or "
+                                  "prevent this option for ALL students."));
 
     showIndicator();
     version->setText(QStringLiteral("Version 5.13       [26 May 2015]"));
@@ -63,8 +58,8 @@ Form2::Form2(QWidget *parent) : QWidget(parent)
 void Form2::showIndicator()
 {
     const bool on = adminState().printOwnReport;
-    const QPixmap pic = AdminLook::picture(on ? QStringLiteral("Pictures/Buttons/32/tick.png")
-                                              : QStringLiteral("Pictures/Buttons/32/cross.png"));
+    const QPixmap pic = AdminLook::picture(on ? QStringLiteral("Pictures/Screens/tick32.png")
+                                              : QStringLiteral("Pictures/Screens/cross32.png"));
     m_image2->setPixmap(pic);
     // Which picture shows, for readers that cannot see it.
     m_image2->setAccessibleName(on ? QStringLiteral("on") : QStringLiteral("off"));

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QWidget>
+#include "platform/ScreenBase.h"
 
 class QLabel;
 
 // Settings page: the administrator password, "Individual may print own report" and the version.
-class Form2 : public QWidget
+class Form2 : public kivo::ScreenBase
 {
     Q_OBJECT
 
@@ -31,5 +31,4 @@ private:
     void showIndicator();
 
     QLabel *m_image2;
-    QLabel *m_label1; // hint line
 };

@@ -45,13 +45,13 @@ Form3::Form3(QWidget *parent) : QDialog(parent)
     connect(m_text1, &QLineEdit::returnPressed, this, &Form3::HotLabel1_Click);
 
     HotLabel *ok = AdminLook::button(this, "HotLabel1", QStringLiteral("OK"), 4200, 1800, 12, 30,
-                                     QStringLiteral("Pictures/Buttons/32/tick.png"),
+                                     QStringLiteral("Pictures/Buttons/32/ok.png"),
                                      QStringLiteral("Microsoft Sans Serif"));
     ok->setHotUnderlined(false); // the control's own defaults for the hot look
     ok->setHotForeColor(0);
     connect(ok, &HotLabel::Click, this, &Form3::HotLabel1_Click);
     HotLabel *quit = AdminLook::button(this, "HotLabel3", QStringLiteral("Quit"), 4680, 120, 12, 30,
-                                       QStringLiteral("Pictures/Buttons/32/door.png"),
+                                       QStringLiteral("Pictures/Buttons/32/quit.png"),
                                        QStringLiteral("Microsoft Sans Serif"));
     connect(quit, &HotLabel::Click, this, &Form3::HotLabel3_Click);
 

@@ -17,11 +17,11 @@ QString PlaceholderScreen::titleFor(const QString &formName)
     return titles.value(formName, formName);
 }
 
-PlaceholderScreen::PlaceholderScreen(const QString &formName, QWidget *parent) : QWidget(parent)
+PlaceholderScreen::PlaceholderScreen(const QString &formName, QWidget *parent) : kivo::ScreenBase(parent)
 {
     setObjectName(formName);
     setWindowTitle(QString::fromLatin1(kDisplayName));
-    QFrame *frame = AdminLook::makeScreen(this);
+    QFrame *frame = makeFrame(0x00FFFFFF, 15360, 11520);
     AdminLook::banner(frame, "Image1");
     QLabel *title = AdminLook::label(frame, "Label1", titleFor(formName), 3000, 1680, 9360, 375);
     AdminLook::style(title, QStringLiteral("Verdana"), 15.75, 0x00800000, true);
@@ -32,6 +32,6 @@ PlaceholderScreen::PlaceholderScreen(const QString &formName, QWidget *parent) :
     AdminLook::style(notice, QStringLiteral("Verdana"), 9.75, 0x00808080);
     notice->setAlignment(Qt::AlignCenter);
     HotLabel *menu = AdminLook::button(frame, "HotLabel1", QStringLiteral("Menu"), 13560, 10440, 12, 30,
-                                       QStringLiteral("Pictures/Buttons/48/house.png"));
+                                       QStringLiteral("Pictures/Buttons/48/menu.png"));
     connect(menu, &HotLabel::Click, this, [] { AdminNavigation::show(QStringLiteral("frmMenu")); });
 }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QWidget>
+#include "platform/ScreenBase.h"
 
 // Stands in for a working screen that is not built yet: its name, a short notice and a working
 // "Menu" button (HotLabel1) back to the main menu.
-class PlaceholderScreen : public QWidget
+class PlaceholderScreen : public kivo::ScreenBase
 {
     Q_OBJECT
 

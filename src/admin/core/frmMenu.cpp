@@ -15,7 +15,6 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QLocale>
-#include <QMouseEvent>
 #include <QTimer>
 
 namespace {
@@ -31,15 +30,15 @@ struct MenuButton
 
 // Positions in twips inside Frame1.
 const MenuButton kOptions[] = {
-    {"HotLabel4", "Register individuals", 2760, 4140, "Form10", "Pictures/Buttons/48/person-plus.png"},
-    {"HotLabel8", "Archiving", 6960, 4140, "Form60", "Pictures/Buttons/48/box-down.png"},
-    {"HotLabel5", "Fine tuning", 10920, 4140, "Form15", "Pictures/Buttons/48/sliders.png"},
-    {"HotLabel2", "Import from file", 2760, 5880, "Form41", "Pictures/Buttons/48/file-in.png"},
-    {"HotLabel1", "Reports", 6960, 5880, "Form5", "Pictures/Buttons/48/document.png"},
-    {"HotLabel6", "Settings", 10920, 5880, "Form2", "Pictures/Buttons/48/gear.png"},
-    {"HotLabel3", "Delete individuals", 2760, 7440, "Form9", "Pictures/Buttons/48/bin.png"},
-    {"HotLabel7", "Scores summary", 6960, 7440, "Form36", "Pictures/Buttons/48/table.png"},
-    {"HotLabel14", "Security", 10920, 7560, "Form20", "Pictures/Buttons/48/padlock.png"},
+    {"HotLabel4", "Register individuals", 2760, 4140, "Form10", "Pictures/Buttons/48/register.png"},
+    {"HotLabel8", "Archiving", 6960, 4140, "Form60", "Pictures/Buttons/48/archiving.png"},
+    {"HotLabel5", "Fine tuning", 10920, 4140, "Form15", "Pictures/Buttons/48/finetune.png"},
+    {"HotLabel2", "Import from file", 2760, 5880, "Form41", "Pictures/Buttons/48/import.png"},
+    {"HotLabel1", "Reports", 6960, 5880, "Form5", "Pictures/Buttons/48/reports.png"},
+    {"HotLabel6", "Settings", 10920, 5880, "Form2", "Pictures/Buttons/48/settings.png"},
+    {"HotLabel3", "Delete individuals", 2760, 7440, "Form9", "Pictures/Buttons/48/delete.png"},
+    {"HotLabel7", "Scores summary", 6960, 7440, "Form36", "Pictures/Buttons/48/summary.png"},
+    {"HotLabel14", "Security", 10920, 7560, "Form20", "Pictures/Buttons/48/security.png"},
 };
 
 const char kAdminManual[] = "Manuals/KIVO Vavu Administrators Manual 2nd Ed v04.htm";
@@ -72,14 +71,11 @@ QString frmMenu::hintFor(const QString &buttonName)
     return hints.value(buttonName);
 }
 
-frmMenu::frmMenu(QWidget *parent) : QWidget(parent)
+frmMenu::frmMenu(QWidget *parent) : kivo::ScreenBase(parent)
 {
     setObjectName(QStringLiteral("frmMenu"));
     setWindowTitle(QString::fromLatin1(kDisplayName));
-    setMouseTracking(true);
-    m_frame = AdminLook::makeScreen(this);
-    // Moving over the white frame leaves the hint as it is: only the grey background clears it.
-    m_frame->setAttribute(Qt::WA_NoMousePropagation);
+    m_frame = makeFrame(0x00FFFFFF, 15360, 11520);
 
     AdminLook::banner(m_frame, "Image1");
     QLabel *title = AdminLook::label(m_frame, "Label2", QStringLiteral("Administration and Reports Menu"), 4500,
@@ -120,8 +116,12 @@ frmMenu::frmMenu(QWidget *parent) : QWidget(parent)
     QLabel *date = AdminLook::label(m_frame, "Label6", QString(), 120, 10200, 3015, 255);
     AdminLook::style(date, QStringLiteral("Verdana"), 9.75, 0x00FF0000);
 
-    m_label3 = AdminLook::hintLine(m_frame, "Label3", 120, 10530, 13215, 570);
-    m_label3->installEventFilter(this);
+    // Over the hint line itself: the person count of the latest refresh (nothing before the first).
+    m_label3 = makeHintLine(120, 10530, 13215, 570, QStringLiteral("Label3"));
+    setHintLineText([] {
+        const std::optional<int> count = adminState().personCount;
+        return QStringLiteral("Number of students registered: ") + (count ? QString::number(*count) : QString());
+    });
 
     for (const MenuButton &b : kOptions) {
         HotLabel *h = AdminLook::button(m_frame, b.name, QString::fromLatin1(b.caption), b.left, b.top, 12, 150,
@@ -131,13 +131,13 @@ frmMenu::frmMenu(QWidget *parent) : QWidget(parent)
         connect(h, &HotLabel::Click, this, [this, form] { open(form); });
     }
     HotLabel *manual = AdminLook::button(frame2, "HotLabel11", QStringLiteral("Administrator's Manual (htm)"), 240,
-                                         360, 8.25, 150, QStringLiteral("Pictures/Buttons/32/book.png"));
+                                         360, 8.25, 150, QStringLiteral("Pictures/Buttons/32/manual.png"));
     connect(manual, &HotLabel::Click, this, [this] { openManual(QString::fromLatin1(kAdminManual)); });
     HotLabel *guide = AdminLook::button(frame2, "HotLabel12", QStringLiteral("Software Guide (htm)"), 240, 840,
-                                        8.25, 150, QStringLiteral("Pictures/Buttons/32/book.png"));
+                                        8.25, 150, QStringLiteral("Pictures/Buttons/32/manual.png"));
     connect(guide, &HotLabel::Click, this, [this] { openManual(QString::fromLatin1(kSoftwareGuide)); });
     HotLabel *quit = AdminLook::button(m_frame, "HotLabel13", QStringLiteral("Quit"), 13680, 10440, 12, 30,
-                                       QStringLiteral("Pictures/Buttons/48/door.png"));
+                                       QStringLiteral("Pictures/Buttons/48/quit.png"));
     connect(quit, &HotLabel::Click, this, &frmMenu::Quit);
     m_buttons.insert(QStringLiteral("HotLabel11"), manual);
     m_buttons.insert(QStringLiteral("HotLabel12"), guide);
@@ -146,7 +146,7 @@ frmMenu::frmMenu(QWidget *parent) : QWidget(parent)
     for (auto it = m_buttons.cbegin(); it != m_buttons.cend(); ++it) {
         const QString hint = hintFor(it.key());
         if (!hint.isEmpty()) // Security has none: the hint line keeps what it shows
-            connect(it.value(), &HotLabel::MouseIn, this, [this, hint] { m_label3->setText(hint); });
+            setHint(it.value(), hint);
     }
 
     // Load: the hint line starts empty, today's date in the short form, then the viewing flag.
@@ -189,23 +189,6 @@ void frmMenu::Timer1_Timer()
         m_warning->clear();
     }
     unsetCursor();
-}
-
-void frmMenu::mouseMoveEvent(QMouseEvent *event)
-{
-    // The grey background outside the frame.
-    m_label3->clear();
-    QWidget::mouseMoveEvent(event);
-}
-
-bool frmMenu::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_label3 && event->type() == QEvent::MouseMove) {
-        const std::optional<int> count = adminState().personCount;
-        m_label3->setText(QStringLiteral("Number of students registered: ")
-                          + (count ? QString::number(*count) : QString()));
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void frmMenu::open(const QString &form)

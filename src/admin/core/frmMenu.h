@@ -1,14 +1,15 @@
 #pragma once
 
+#include "platform/ScreenBase.h"
+
 #include <QHash>
-#include <QWidget>
 
 class HotLabel;
 class QFrame;
 class QLabel;
 
 // Main menu of the administration program.
-class frmMenu : public QWidget
+class frmMenu : public kivo::ScreenBase
 {
     Q_OBJECT
 
@@ -23,10 +24,6 @@ public:
 
     // The sentence each button writes into the hint line when the pointer comes onto it.
     static QString hintFor(const QString &buttonName);
-
-protected:
-    void mouseMoveEvent(QMouseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void open(const QString &form);
