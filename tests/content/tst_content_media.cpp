@@ -126,6 +126,7 @@ private slots:
     void buttonPicturesShowTheirGlyphs();
     void screenPicturesSheet();
     void bitmapsHaveNoTransparency();
+    void chartScaleMeetsTheBars();
     void manualsHoldTheirText();
     void generatorGivesTheSameBytes();
     void badRecipesStopTheGenerator_data();
@@ -336,7 +337,7 @@ void TestContentMedia::screenPicturesSheet()
         pictures << qMakePair(QFileInfo(e.path).fileName(), image);
     }
     const int width = 1000;
-    QImage sheet(width, 900, QImage::Format_ARGB32);
+    QImage sheet(width, 1400, QImage::Format_ARGB32);
     sheet.fill(QColor(0xE0, 0xE0, 0xE0));
     QPainter p(&sheet);
     p.setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
@@ -354,7 +355,7 @@ void TestContentMedia::screenPicturesSheet()
     }
     p.end();
     const QString path = QDir(QStringLiteral(KIVO_BINARY_DIR)).filePath(QStringLiteral("content-pictures-sheet.png"));
-    QVERIFY(sheet.copy(0, 0, width, qMin(900, y + rowHeight + 28)).save(path));
+    QVERIFY(sheet.copy(0, 0, width, qMin(1400, y + rowHeight + 28)).save(path));
     qInfo("pictures sheet: %s", qPrintable(path));
 }
 
@@ -374,6 +375,27 @@ void TestContentMedia::bitmapsHaveNoTransparency()
     const QImage timed(media(QStringLiteral("SYSTEM/timed.bmp")));
     QVERIFY(!timed.hasAlphaChannel());
     QCOMPARE(timed.pixel(0, 0), qRgb(255, 255, 255));
+}
+
+void TestContentMedia::chartScaleMeetsTheBars()
+{
+    // The results page lays its rating bars over this picture: they start 110 pixels in and one rating
+    // point is 44 pixels, so the scale's lines must stand at exactly those places and nowhere between.
+    const QImage chart = QImage(media(QStringLiteral("Pictures/Screens/barchart.png"))).convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!chart.isNull());
+    auto inkInColumn = [&](int x) {
+        int ink = 0;
+        for (int y = 104; y < 215; ++y)
+            if (qGray(chart.pixel(x, y)) < 200)
+                ++ink;
+        return ink;
+    };
+    for (int k = 0; k <= 9; ++k) {
+        QVERIFY2(inkInColumn(110 + 44 * k) > 40, qPrintable(QStringLiteral("no line at rating %1").arg(k)));
+        if (k < 9)
+            QCOMPARE(inkInColumn(110 + 44 * k + 22), 0);
+    }
+    QCOMPARE(inkInColumn(110 + 44 * 9 + 8), 0);
 }
 
 void TestContentMedia::manualsHoldTheirText()

@@ -232,6 +232,80 @@ const QHash<QString, Drawer> &drawers()
              c.p.drawText(QRectF(0, c.h() * 0.74, c.w(), c.h() * 0.18), Qt::AlignCenter, QStringLiteral("Time is up"));
              return true;
          }},
+        // A screen's title picture: its title in navy over a red rule, on white.
+        {QStringLiteral("title"), [](Canvas &c, QString *error) {
+             const QString title = c.options.join(QLatin1Char(' '));
+             if (title.isEmpty()) {
+                 *error = QStringLiteral("a title picture needs its text");
+                 return false;
+             }
+             c.p.fillRect(QRectF(0, 0, c.w(), c.h()), Qt::white);
+             c.p.setPen(kNavy);
+             c.p.setFont(font(c.h() * 0.42));
+             c.p.drawText(QRectF(0, 0, c.w(), c.h() * 0.84), Qt::AlignCenter, title);
+             c.p.fillRect(QRectF(c.w() * 0.1, c.h() * 0.84, c.w() * 0.8, qMax(2.0, c.h() * 0.05)), kRed);
+             return true;
+         }},
+        // The results page's chart behind the three rating bars. The bars start 110 pixels from the
+        // left with their tops at 104, 144 and 184 pixels, 31 high; one rating point is 44 pixels.
+        {QStringLiteral("bar-chart"), [](Canvas &c, QString *) {
+             const qreal left = 110, unit = 44, top = 92, bottom = 224;
+             const qreal rowTops[] = {104, 144, 184};
+             const char *const rows[] = {"Word recognition", "Word construction", "Memory"};
+             c.p.fillRect(QRectF(0, 0, c.w(), c.h()), Qt::white);
+             c.p.setPen(kNavy);
+             c.p.setFont(font(15));
+             c.p.drawText(QRectF(0, 20, c.w(), 40), Qt::AlignCenter, QStringLiteral("Dyslexia test scores"));
+             c.p.setFont(font(11, false));
+             for (int k = 0; k <= 9; ++k) {
+                 const qreal x = left + k * unit;
+                 c.p.setPen(QPen(QColor(0x80, 0x80, 0x80), 1, k == 0 ? Qt::SolidLine : Qt::DashLine));
+                 c.p.drawLine(QPointF(x + 0.5, top), QPointF(x + 0.5, bottom));
+                 c.p.setPen(Qt::black);
+                 c.p.drawText(QRectF(x - 20, bottom + 4, 40, 18), Qt::AlignHCenter | Qt::AlignTop, QString::number(k));
+             }
+             c.p.setPen(QPen(Qt::black, 1));
+             c.p.drawLine(QPointF(left, bottom + 0.5), QPointF(left + 9 * unit, bottom + 0.5));
+             c.p.setFont(font(10, false));
+             for (int i = 0; i < 3; ++i)
+                 c.p.drawText(QRectF(0, rowTops[i], left - 6, 31), Qt::AlignRight | Qt::AlignVCenter,
+                              QString::fromLatin1(rows[i]));
+             return true;
+         }},
+        // The retest balls of the fine-tuning screen: "none" an empty grey ring (not attempted), "red" a
+        // red ball (completed), "green" a green disc (retest allowed).
+        {QStringLiteral("ball"), [](Canvas &c, QString *error) {
+             const QString kind = c.options.value(0);
+             const QRectF r(c.w() * 0.08, c.h() * 0.08, c.w() * 0.84, c.h() * 0.84);
+             if (kind == QLatin1String("none")) {
+                 c.p.setPen(QPen(QColor(0x80, 0x80, 0x80), c.w() * 0.1));
+                 c.p.setBrush(Qt::white);
+                 c.p.drawEllipse(r.adjusted(1, 1, -1, -1));
+             } else if (kind == QLatin1String("red")) {
+                 QRadialGradient shine(r.left() + r.width() * 0.35, r.top() + r.height() * 0.35, r.width() * 0.7);
+                 shine.setColorAt(0, kRed.lighter(160));
+                 shine.setColorAt(0.5, kRed);
+                 shine.setColorAt(1, kRed.darker(150));
+                 c.p.setPen(Qt::NoPen);
+                 c.p.setBrush(shine);
+                 c.p.drawEllipse(r);
+             } else if (kind == QLatin1String("green")) {
+                 c.p.setPen(QPen(kGreen.darker(140), c.w() * 0.06));
+                 c.p.setBrush(kGreen);
+                 c.p.drawEllipse(r);
+             } else {
+                 *error = QStringLiteral("a ball is \"none\", \"red\" or \"green\"");
+                 return false;
+             }
+             return true;
+         }},
+        // The report preview's marker beside the zoom in force: a red triangle pointing left.
+        {QStringLiteral("marker"), [](Canvas &c, QString *) {
+             c.p.setPen(Qt::NoPen);
+             c.p.setBrush(kRed);
+             c.p.drawPolygon(QPolygonF{{c.w() * 0.1, c.h() / 2}, {c.w() * 0.9, c.h() * 0.1}, {c.w() * 0.9, c.h() * 0.9}});
+             return true;
+         }},
         // The tests' large pointer: a black arrow with a white edge, its tip at the top left.
         {QStringLiteral("pointer-large"), [](Canvas &c, QString *) {
              const qreal s = c.w() / 32.0;

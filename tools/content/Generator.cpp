@@ -150,7 +150,8 @@ public:
                 continue;
             }
             const QSize size(m.captured(1).toInt(), m.captured(2).toInt());
-            const QStringList options = row.cells.mid(3).join(QLatin1Char(' ')).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            // Column 4 holds the drawer's words; column 5 only says what shows the picture.
+            const QStringList options = row.cell(3).split(QLatin1Char(' '), Qt::SkipEmptyParts);
             QString error;
             const QImage image = drawPicture(drawer, size, options, &error);
             if (image.isNull()) {
