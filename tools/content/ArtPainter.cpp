@@ -31,7 +31,8 @@ std::optional<QColor> namedColour(const QString &name)
     static const QHash<QString, QColor> colours = {
         {QStringLiteral("red"), kRed},       {QStringLiteral("green"), kGreen},
         {QStringLiteral("yellow"), kYellow}, {QStringLiteral("blue"), kBlue},
-        {QStringLiteral("navy"), kNavy},
+        {QStringLiteral("navy"), kNavy},     {QStringLiteral("purple"), QColor(0x5E, 0x35, 0xB1)},
+        {QStringLiteral("teal"), QColor(0x00, 0x79, 0x6B)},
     };
     const auto it = colours.constFind(name);
     if (it == colours.constEnd())
@@ -304,6 +305,23 @@ const QHash<QString, Drawer> &drawers()
              c.p.setPen(Qt::NoPen);
              c.p.setBrush(kRed);
              c.p.drawPolygon(QPolygonF{{c.w() * 0.1, c.h() / 2}, {c.w() * 0.9, c.h() * 0.1}, {c.w() * 0.9, c.h() * 0.9}});
+             return true;
+         }},
+        // The listening sign of the word construction and digit span screens: a loudspeaker sending
+        // out sound, in black.
+        {QStringLiteral("loudspeaker"), [](Canvas &c, QString *) {
+             const qreal u = qMin(c.w(), c.h()) / 24.0;
+             const qreal cy = c.h() / 2;
+             c.p.setPen(Qt::NoPen);
+             c.p.setBrush(Qt::black);
+             c.p.drawRect(QRectF(1.5 * u, cy - 3 * u, 4 * u, 6 * u));
+             c.p.drawPolygon(QPolygonF{{5 * u, cy - 3 * u}, {11 * u, cy - 8 * u}, {11 * u, cy + 8 * u}, {5 * u, cy + 3 * u}});
+             c.p.setBrush(Qt::NoBrush);
+             c.p.setPen(QPen(Qt::black, 1.6 * u, Qt::SolidLine, Qt::RoundCap));
+             for (int i = 1; i <= 3; ++i) {
+                 const qreal r = 3.5 * u * i;
+                 c.p.drawArc(QRectF(9 * u - r, cy - r, 2 * r, 2 * r), -45 * 16, 90 * 16);
+             }
              return true;
          }},
         // The tests' large pointer: a black arrow with a white edge, its tip at the top left.
