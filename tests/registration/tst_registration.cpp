@@ -256,12 +256,14 @@ void TestRegistration::failedSaveLeavesNothingAndKeepsEntries()
 void TestRegistration::hintsFollowThePointer()
 {
     QLabel *hint = child<QLabel>("Label5");
-    QMouseEvent move(QEvent::MouseMove, QPointF(1, 1), QPointF(1, 1), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(child("Text4"), &move);
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(child("Text4"), &enter);
     QCOMPARE(hint->text(), QStringLiteral("Enter your first name(s) in the second box down"));
-    QApplication::sendEvent(child("Label8"), &move);
+    QApplication::sendEvent(child("Label8"), &enter);
     QCOMPARE(hint->text(), QStringLiteral("Create your date of birth using the three drop down lists"));
-    emit child<HotLabel>("HotLabel1")->MouseIn();
+    QApplication::sendEvent(child("HotLabel2"), &enter);
+    QVERIFY(hint->text().startsWith(QStringLiteral("Save the information you have entered.")));
+    QApplication::sendEvent(child("HotLabel1"), &enter);
     QCOMPARE(hint->text(), QStringLiteral("Return to the Main Menu."));
 }
 

@@ -78,13 +78,12 @@ QLabel *counterLabel(QWidget *parent, const char *name, const QString &text, int
 
 } // namespace
 
-Form10::Form10(QWidget *parent) : QWidget(parent)
+Form10::Form10(QWidget *parent) : kivo::ScreenBase(parent)
 {
     setObjectName(QStringLiteral("Form10"));
     setWindowTitle(QString::fromLatin1(kDisplayName));
     setCursor(Qt::ArrowCursor);
-    m_frame = AdminLook::makeScreen(this);
-    QWidget *frame = m_frame;
+    QWidget *frame = makeFrame(0x00FFFFFF, 15360, 11520);
 
     AdminLook::banner(frame, "Image1");
 
@@ -128,9 +127,9 @@ Form10::Form10(QWidget *parent) : QWidget(parent)
     m_label11 = counterLabel(frame, "Label11", QString(), 3120, 10080, false);
     m_label11->resize(kivo::twipsSize(9000, 285));
 
-    m_label5 = AdminLook::hintLine(frame, "Label5", 240, 10440, 13095, 690);
+    makeHintLine(240, 10440, 13095, 690, QStringLiteral("Label5"));
     m_menu = AdminLook::button(frame, "HotLabel1", QStringLiteral("Menu"), 13560, 10440, 12, 30,
-                               QStringLiteral("Pictures/Buttons/48/house.png"));
+                               QStringLiteral("Pictures/Buttons/48/menu.png"));
 
     // The hidden gender and date-of-birth texts lie outside the visible area.
     m_text5 = textBox(frame, "Text5", -3000, -3000, 600, 285);
@@ -167,26 +166,9 @@ Form10::Form10(QWidget *parent) : QWidget(parent)
     m_timer1->start();
 }
 
-void Form10::setHint(QWidget *control, const QString &sentence)
-{
-    m_hints.insert(control, sentence);
-    if (auto *button = qobject_cast<HotLabel *>(control)) {
-        connect(button, &HotLabel::MouseIn, this, [this, sentence] { m_label5->setText(sentence); });
-    } else {
-        control->setMouseTracking(true);
-        control->installEventFilter(this);
-    }
-}
-
 bool Form10::eventFilter(QObject *watched, QEvent *event)
 {
-    auto *widget = qobject_cast<QWidget *>(watched);
     switch (event->type()) {
-    case QEvent::Enter:
-    case QEvent::MouseMove:
-        if (m_hints.contains(widget))
-            m_label5->setText(m_hints.value(widget));
-        break;
     case QEvent::FocusIn:
         // Entering a name box selects its whole text, after Qt's own handling of the focus.
         if (watched == m_text3 || watched == m_text4) {
@@ -211,7 +193,7 @@ bool Form10::eventFilter(QObject *watched, QEvent *event)
     default:
         break;
     }
-    return QWidget::eventFilter(watched, event);
+    return kivo::ScreenBase::eventFilter(watched, event);
 }
 
 void Form10::Timer1_Timer()

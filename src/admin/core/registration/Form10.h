@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QHash>
-#include <QWidget>
+#include "platform/ScreenBase.h"
 
 class DobPicker;
 class HotLabel;
@@ -13,7 +12,7 @@ class QTimer;
 
 // Registration of individuals: one person after another, each with a User ID, a People row and
 // six empty result rows.
-class Form10 : public QWidget
+class Form10 : public kivo::ScreenBase
 {
     Q_OBJECT
 
@@ -41,9 +40,6 @@ private:
     // Makes the User ID and writes the new person in one transaction; false (with a box shown)
     // when nothing could be saved.
     bool Create_And_Save_New_Student();
-    void setHint(QWidget *control, const QString &sentence);
-
-    QFrame *m_frame;
     QLineEdit *m_text3; // surname
     QLineEdit *m_text4; // forename(s)
     QLineEdit *m_text5; // hidden: "M" or "F"
@@ -59,11 +55,9 @@ private:
     QLabel *m_label10;
     QLabel *m_label11;
     QLabel *m_label13;
-    QLabel *m_label5; // hint line
     QTimer *m_timer1;
     DobPicker *m_picker;
 
-    QHash<QWidget *, QString> m_hints;
     bool m_newPerson = false;
     int m_sessionCount = 0;
 };
