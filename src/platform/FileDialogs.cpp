@@ -48,6 +48,20 @@ QString FileDialogs::saveFileName(QWidget *parent, const QString &caption, const
     return ask(QStringLiteral("save"), parent, caption, directory, filter);
 }
 
+QString FileDialogs::qtFilter(const QString &pipeFilter)
+{
+    if (!pipeFilter.contains(u'|'))
+        return pipeFilter;
+    const QStringList parts = pipeFilter.split(u'|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts.at(i + 1).trimmed();
+        patterns.replace(u';', u' '); // "*.txt;*.csv" -> "*.txt *.csv"
+        filters.append(parts.at(i).trimmed() + QStringLiteral(" (") + patterns + u')');
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
 void FileDialogs::setNextFileName(const QString &path)
 {
     state().answers.enqueue(path);

@@ -27,6 +27,10 @@ public:
     static QString saveFileName(QWidget *parent, const QString &caption, const QString &directory = {},
                                 const QString &filter = {});
 
+    // "Text (.txt)|*.txt|Comma Separated (.csv)|*.csv" -> "Text (.txt) (*.txt);;Comma Separated (.csv) (*.csv)".
+    // Text without "|" is taken as a Qt filter already and returned unchanged.
+    static QString qtFilter(const QString &pipeFilter);
+
     static void setNextFileName(const QString &path);
     static void setScripted(bool on);
     static QList<FileDialogRequest> requests();

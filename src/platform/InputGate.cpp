@@ -54,13 +54,13 @@ QWidget *topLevelOf(QObject *o)
 
 InputGate &InputGate::instance()
 {
-    static InputGate *gate = nullptr;
-    if (!gate) {
-        gate = new InputGate;
-        if (QCoreApplication::instance()) {
-            gate->moveToThread(QCoreApplication::instance()->thread());
-            QCoreApplication::instance()->installEventFilter(gate);
-        }
+    static InputGate *gate = new InputGate;
+    static bool installed = false;
+    // Installed on the first use after the application object exists.
+    if (!installed && QCoreApplication::instance()) {
+        gate->moveToThread(QCoreApplication::instance()->thread());
+        QCoreApplication::instance()->installEventFilter(gate);
+        installed = true;
     }
     return *gate;
 }

@@ -18,6 +18,8 @@ class TstDialogs : public QObject
 
 private slots:
     void fileDialogsAnswerFromTheQueue();
+    void pipeFiltersBecomeQtFilters_data();
+    void pipeFiltersBecomeQtFilters();
     void realOpenDialogReturnsTheChosenFile();
     void printerDialogPrintsToPdfOrCancels();
 };
@@ -45,6 +47,23 @@ void TstDialogs::fileDialogsAnswerFromTheQueue()
     QCOMPARE(r[2].caption, QStringLiteral("Load archive"));
     FileDialogs::clear();
     QVERIFY(FileDialogs::requests().isEmpty());
+}
+
+void TstDialogs::pipeFiltersBecomeQtFilters_data()
+{
+    QTest::addColumn<QString>("pipe");
+    QTest::addColumn<QString>("qt");
+    QTest::newRow("two filters") << "Text comma-separated (.txt)|*.txt|Comma Separated (.csv)|*.csv"
+                                 << "Text comma-separated (.txt) (*.txt);;Comma Separated (.csv) (*.csv)";
+    QTest::newRow("several patterns") << "Data|*.txt;*.csv" << "Data (*.txt *.csv)";
+    QTest::newRow("already a Qt filter") << "MS Access 2000 (*.mdb)" << "MS Access 2000 (*.mdb)";
+}
+
+void TstDialogs::pipeFiltersBecomeQtFilters()
+{
+    QFETCH(QString, pipe);
+    QFETCH(QString, qt);
+    QCOMPARE(FileDialogs::qtFilter(pipe), qt);
 }
 
 void TstDialogs::realOpenDialogReturnsTheChosenFile()
