@@ -1,11 +1,26 @@
+// KivoShell: the menu shell that the user starts. It checks the date format, settles the data
+// folder, asks for the administrator's password and starts one of the two modules.
+#include "common/launch/LaunchArguments.h"
+#include "shell/ShellState.h"
+#include "shell/frmMain.h"
+
 #include <QApplication>
-#include <QLabel>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QLabel window(QStringLiteral("KivoShell"));
-    window.setWindowTitle(QStringLiteral("KIVO Vavu"));
-    window.showMaximized();
+    QApplication::setApplicationName(QString::fromLatin1(kProgramName));
+    QApplication::setApplicationDisplayName(QString::fromLatin1(kProgramName));
+    QApplication::setQuitOnLastWindowClosed(false); // the road ends the program, not its windows
+
+    ShellState &s = shellState();
+    s.programFolder = QCoreApplication::applicationDirPath();
+    s.commandLine = QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
+    s.launch = kivo::LaunchArguments::forProgramFolder(s.programFolder);
+
+    frmMain window;
+    QObject::connect(&window, &frmMain::finished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    window.Form_Load();
+    window.show();
     return app.exec();
 }
