@@ -1,7 +1,11 @@
 #include "platform/Navigator.h"
 
-#include <QCoreApplication>
+#include "platform/NestedLoop.h"
+
+#include <QApplication>
 #include <QTimer>
+
+#include <utility>
 
 namespace kivo {
 
@@ -29,7 +33,25 @@ void Navigator::endScreen(ScreenBase *screen)
     if (!screen)
         return;
     screen->hide();
-    screen->deleteLater();
+    m_ended.append(screen);
+    if (!m_reapScheduled) {
+        m_reapScheduled = true;
+        QTimer::singleShot(0, this, &Navigator::reap);
+    }
+}
+
+void Navigator::reap()
+{
+    if (NestedLoop::depth() > 0 || QApplication::activeModalWidget()) {
+        QTimer::singleShot(20, this, &Navigator::reap);
+        return;
+    }
+    m_reapScheduled = false;
+    const QList<QPointer<ScreenBase>> ended = std::exchange(m_ended, {});
+    for (const QPointer<ScreenBase> &s : ended) {
+        if (s && s != m_current)
+            delete s.data();
+    }
 }
 
 void Navigator::start(ScreenBase *first)

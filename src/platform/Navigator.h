@@ -10,6 +10,8 @@ namespace kivo {
 // Shows one screen at a time. A screen ends and names the next; the navigator creates the next,
 // shows it, and deletes the old one. Screens never run modal loops of their own, so nothing nests
 // however often the user goes back and forth. Dialogs stay ordinary modal dialogs.
+// An ended screen is hidden at once but deleted only when no wait, sound or dialog of ours is
+// running, so a screen's code that was waiting returns into a live (hidden) object.
 class Navigator : public QObject
 {
     Q_OBJECT
@@ -37,6 +39,10 @@ private:
     Navigator() = default;
     void show(ScreenBase *screen);
     void endScreen(ScreenBase *screen);
+    void reap();
+
+    QList<QPointer<ScreenBase>> m_ended; // hidden, deleted once no nested loop runs
+    bool m_reapScheduled = false;
 
     QPointer<ScreenBase> m_current;
     bool m_quitOnLast = true;

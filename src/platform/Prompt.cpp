@@ -1,5 +1,7 @@
 #include "platform/Prompt.h"
 
+#include "platform/NestedLoop.h"
+
 #include <QApplication>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -111,6 +113,7 @@ PromptAnswer Prompt::message(const QString &text, PromptButtons buttons, PromptI
         box.setEscapeButton(made.at(cancel));
     else if (answers.size() == 1)
         box.setEscapeButton(made.first());
+    NestedLoop nested;
     box.exec();
     const int index = made.indexOf(box.clickedButton());
     if (index >= 0)
@@ -138,6 +141,7 @@ std::optional<QString> askText(const QString &kind, const QString &text, const Q
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setTextEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
     dialog.setTextValue(def);
+    NestedLoop nested;
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.textValue();

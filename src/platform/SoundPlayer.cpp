@@ -1,6 +1,7 @@
 #include "platform/SoundPlayer.h"
 
 #include "platform/InputGate.h"
+#include "platform/NestedLoop.h"
 #include "platform/WavInfo.h"
 
 #include <QCoreApplication>
@@ -107,6 +108,7 @@ bool SoundPlayer::play(const QString &path, bool holdInput)
     std::optional<InputHold> hold;
     if (holdInput)
         hold.emplace(true);
+    NestedLoop nested;
     QEventLoop loop;
     s.waitLoop = &loop;
     QTimer::singleShot(int(*ms), Qt::PreciseTimer, &loop, &QEventLoop::quit);

@@ -1,6 +1,7 @@
 #include "platform/Wait.h"
 
 #include "platform/InputGate.h"
+#include "platform/NestedLoop.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -36,6 +37,7 @@ void Wait::milliseconds(int ms, bool holdInput)
     std::optional<InputHold> hold;
     if (holdInput)
         hold.emplace(true);
+    NestedLoop nested;
     QEventLoop loop;
     QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec();

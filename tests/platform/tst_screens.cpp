@@ -2,6 +2,7 @@
 #include "platform/Navigator.h"
 #include "platform/OleColor.h"
 #include "platform/ScreenBase.h"
+#include "platform/Wait.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -57,6 +58,7 @@ private slots:
     void screenLooksAsSpecified();
     void hintFollowsTheMouse();
     void navigatorRoundTripsLeaveOneScreen();
+    void screenEndedDuringItsOwnWaitIsDeletedAfterIt();
     void lastScreenEndsTheProgram();
 };
 
@@ -159,14 +161,31 @@ void TstScreens::navigatorRoundTripsLeaveOneScreen()
         QVERIFY(before);
         QTest::mouseClick(before->findChild<QPushButton *>("HotLabel1"), Qt::LeftButton);
         QTRY_VERIFY(nav.current() != before);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCOMPARE(liveScreens, 1);
+        QTRY_COMPARE(liveScreens, 1);
         QCOMPARE(visibleScreens(), 1);
     }
     QCOMPARE(nav.current()->objectName(), QStringLiteral("Form42"));
     QCOMPARE(loopLevels.size(), 200);
     for (int level : loopLevels)
         QCOMPARE(level, baseLevel); // no loop nested inside another screen's
+}
+
+void TstScreens::screenEndedDuringItsOwnWaitIsDeletedAfterIt()
+{
+    Navigator &nav = Navigator::instance();
+    auto *waiting = new TripScreen("Form20");
+    nav.start(waiting);
+    QTRY_COMPARE(liveScreens, 1);
+
+    // A timer of the screen ends it while the screen's own code waits (a pause between spoken steps).
+    QTimer::singleShot(50, waiting, [waiting] { waiting->finish([] { return new TripScreen("Form42"); }); });
+    waiting->setProperty("afterWait", false);
+    Wait::milliseconds(300);
+    QVERIFY(!waiting->isVisible());
+    QCOMPARE(nav.current()->objectName(), QStringLiteral("Form42"));
+    waiting->setProperty("afterWait", true); // the waiting code goes on in a live object
+    QCOMPARE(liveScreens, 2);
+    QTRY_COMPARE(liveScreens, 1);
 }
 
 void TstScreens::lastScreenEndsTheProgram()
@@ -179,8 +198,7 @@ void TstScreens::lastScreenEndsTheProgram()
     s->finish(nullptr);
     QTRY_COMPARE(last.count(), 1);
     QCOMPARE(nav.current(), nullptr);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCOMPARE(liveScreens, 0);
+    QTRY_COMPARE(liveScreens, 0);
 }
 
 QTEST_MAIN(TstScreens)
