@@ -151,7 +151,7 @@ private slots:
         for (QWidget *w : QApplication::topLevelWidgets())
             visibleScreens += w->isVisible() ? 1 : 0;
         QCOMPARE(visibleScreens, 1);
-        QCOMPARE(QApplication::topLevelWidgets().size(), 2);
+        QTRY_COMPARE(QApplication::topLevelWidgets().size(), 2); // the old ones are deleted
         QVERIFY(f.launched.isEmpty());
     }
 
@@ -219,6 +219,12 @@ private slots:
                  QStringLiteral("To view the PDF manuals you need to download and install the Adobe \u00AE Acrobat "
                                 "Reader \u00AE from the Adobe website at https://www.adobe.com/acrobat/pdf-reader.html"));
         QCOMPARE(AdminNavigation::currentName(), QStringLiteral("frmMenu"));
+
+        // The address is a setting.
+        f.writeIni("[SETTINGS]\ndatabase_sharepath=\npdfreaderaddress=https://reader.example/get\n");
+        kivo::Prompt::clearShown();
+        AdminFixture::click(button.constData());
+        QVERIFY(f.boxes()[0].text.endsWith(" from the Adobe website at https://reader.example/get"));
     }
 };
 

@@ -2,6 +2,8 @@
 
 #include "admin/core/AdminState.h"
 #include "common/DbUi.h"
+#include "common/datafolder/DataFolder.h"
+#include "platform/IniFile.h"
 #include "platform/DocumentOpener.h"
 #include "platform/Prompt.h"
 #include "platform/SoundPlayer.h"
@@ -19,6 +21,14 @@ void Play_Sound(const QString &file)
 void Play_Click_Sound()
 {
     Play_Sound(QDir(adminState().programFolder).filePath(QStringLiteral("SYSTEM/miniklik.wav")));
+}
+
+QString readerAddress()
+{
+    const std::optional<kivo::IniFile> ini = kivo::IniFile::load(kivo::productIniPath(adminState().programFolder));
+    const std::optional<QString> address =
+        ini ? ini->value(QStringLiteral("SETTINGS"), QStringLiteral("pdfreaderaddress")) : std::nullopt;
+    return address && !address->isEmpty() ? *address : QString::fromLatin1(kReaderAddress);
 }
 
 int StartDoc(const QString &file, const QString &directory)
@@ -44,7 +54,7 @@ std::optional<ManualError> Shell_Manual(const QString &file)
         kivo::Prompt::message(
             QStringLiteral("To view the PDF manuals you need to download and install the Adobe \u00AE Acrobat "
                            "Reader \u00AE from the Adobe website at ")
-                + QLatin1String(kReaderAddress),
+                + readerAddress(),
             kivo::PromptButtons::Ok, kivo::PromptIcon::Information, QStringLiteral("Can't open the Manual"));
         return std::nullopt;
     }

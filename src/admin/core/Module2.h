@@ -30,5 +30,7 @@ int StartDoc(const QString &file, const QString &directory);
 // "Err= r 0") and, apart from the no-program case, returns the error for the caller to report.
 std::optional<ManualError> Shell_Manual(const QString &file);
 
-// The web address at the end of the "Can't open the Manual" text.
+// The web address at the end of the "Can't open the Manual" text: product.ini [SETTINGS]
+// pdfreaderaddress, or this when it is not set.
 inline constexpr char kReaderAddress[] = "https://www.adobe.com/acrobat/pdf-reader.html";
+QString readerAddress();
