@@ -15,7 +15,6 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -119,7 +118,6 @@ class TestContentMedia : public QObject
 
 private slots:
     void everyListedFileIsBuilt();
-    void mediaFoldersHoldOnlyListedFiles();
     void soundsAreRealAudio_data();
     void soundsAreRealAudio();
     void pointersReadBackWithTheirHotSpots();
@@ -129,6 +127,7 @@ private slots:
     void chartScaleMeetsTheBars();
     void manualsHoldTheirText();
     void generatorGivesTheSameBytes();
+    void renamedFileLeavesNoStaleCopy();
     void badRecipesStopTheGenerator_data();
     void badRecipesStopTheGenerator();
 
@@ -170,24 +169,6 @@ void TestContentMedia::everyListedFileIsBuilt()
         }
     }
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
-}
-
-void TestContentMedia::mediaFoldersHoldOnlyListedFiles()
-{
-    QSet<QString> listed;
-    for (const ManifestEntry &e : manifest())
-        listed.insert(e.path);
-    QStringList strays;
-    for (const QString &folder : {QStringLiteral("Sounds"), QStringLiteral("Pictures"), QStringLiteral("SYSTEM"),
-                                  QStringLiteral("Manuals"), QStringLiteral("pictures")}) {
-        QDirIterator it(media(folder), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString relative = QDir(kProgramDir).relativeFilePath(it.next());
-            if (!listed.contains(relative))
-                strays << relative;
-        }
-    }
-    QVERIFY2(strays.isEmpty(), qPrintable(strays.join(QLatin1Char('\n'))));
 }
 
 void TestContentMedia::soundsAreRealAudio_data()
@@ -400,32 +381,22 @@ void TestContentMedia::chartScaleMeetsTheBars()
 
 void TestContentMedia::manualsHoldTheirText()
 {
-    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    QVERIFY2(!pdftotext.isEmpty(), "pdftotext (Debian package poppler-utils) is needed");
-    struct Manual { const char *pdf; const char *html; QStringList phrases; };
+    struct Manual { const char *path; QStringList phrases; };
     const Manual manuals[] = {
-        {"Manuals/AdminManual.pdf", "Manuals/KIVO Vavu Administrators Manual 2nd Ed v04.htm",
-         {QStringLiteral("KIVO Vavu Administrator's (Teacher's) Manual"), QStringLiteral("4. Importing from a file"),
-          QStringLiteral("surname,forename,sex,date of birth,password,group")}},
-        {"Manuals/SoftwareGuide.pdf", "Manuals/KIVO_Ruza_Software_Guide_V5.1 Series.htm",
-         {QStringLiteral("KIVO Vavu Software Guide"), QStringLiteral("KIVORuzaData.mdb"),
-          QStringLiteral("not\nclinically validated")}},
+        {"Manuals/KIVO Vavu Administrators Manual 2nd Ed v04.htm",
+         {QStringLiteral("<title>KIVO Vavu Administrator's (Teacher's) Manual</title>"),
+          QStringLiteral("<h2>4. Importing from a file</h2>"),
+          QStringLiteral("<pre>surname,forename,sex,date of birth,password,group</pre>")}},
+        {"Manuals/KIVO_Ruza_Software_Guide_V5.1 Series.htm",
+         {QStringLiteral("<title>KIVO Vavu Software Guide</title>"), QStringLiteral("<code>KIVORuzaData.mdb</code>"),
+          QStringLiteral("not clinically validated")}},
     };
     for (const Manual &m : manuals) {
-        QProcess process;
-        process.start(pdftotext, {QStringLiteral("-layout"), media(QString::fromLatin1(m.pdf)), QStringLiteral("-")});
-        QVERIFY(process.waitForFinished(20000));
-        QCOMPARE(process.exitCode(), 0);
-        // The typesetter joins "fi" into one ligature glyph; compatibility normalisation splits it again.
-        const QString text =
-            QString::fromUtf8(process.readAllStandardOutput()).normalized(QString::NormalizationForm_KC).simplified();
-        QFile html(media(QString::fromLatin1(m.html)));
-        QVERIFY(html.open(QIODevice::ReadOnly));
-        const QString htmlText = QString::fromUtf8(html.readAll());
-        for (const QString &phrase : m.phrases) {
-            QVERIFY2(text.contains(phrase.simplified()), qPrintable(QStringLiteral("%1 lacks \"%2\"").arg(m.pdf, phrase)));
-            QVERIFY2(htmlText.simplified().contains(phrase.simplified()), qPrintable(QString::fromLatin1(m.html)));
-        }
+        QFile html(media(QString::fromLatin1(m.path)));
+        QVERIFY2(html.open(QIODevice::ReadOnly), m.path);
+        const QString text = QString::fromUtf8(html.readAll()).simplified();
+        for (const QString &phrase : m.phrases)
+            QVERIFY2(text.contains(phrase), qPrintable(QStringLiteral("%1 lacks \"%2\"").arg(m.path, phrase)));
     }
 }
 
@@ -446,6 +417,36 @@ void TestContentMedia::generatorGivesTheSameBytes()
         QVERIFY2(QCryptographicHash::hash(built.readAll(), QCryptographicHash::Sha256) == it.value(),
                  qPrintable(it.key() + QStringLiteral(" differs from the build's")));
     }
+}
+
+void TestContentMedia::renamedFileLeavesNoStaleCopy()
+{
+    // A recipe renamed in the sources: the next build removes the file under the old name, which the
+    // programs might otherwise still find, and leaves alone what other build steps put beside it.
+    QTemporaryDir tmp;
+    const QString content = tmp.filePath(QStringLiteral("content"));
+    const QString program = tmp.filePath(QStringLiteral("program"));
+    const QString work = tmp.filePath(QStringLiteral("work"));
+    QVERIFY(copyTree(kContentDir, content));
+    QVERIFY(copyTree(m_soundCache.path(), work)); // the sounds made by the fresh run; no need to make them again
+    const QStringList args{QStringLiteral("--content"), content, QStringLiteral("--out"), program,
+                           QStringLiteral("--work"), work};
+    RunResult r = runGenerator(args);
+    QVERIFY2(r.exitCode == 0, qPrintable(r.errors));
+    QVERIFY(QFileInfo::exists(QDir(program).filePath(QStringLiteral("SYSTEM/clickb.wav"))));
+    QDir(program).mkpath(QStringLiteral("Manuals"));
+    QFile other(QDir(program).filePath(QStringLiteral("Manuals/OtherManual.pdf")));
+    QVERIFY(other.open(QIODevice::WriteOnly) && other.write("%PDF-1.4\n") > 0);
+    other.close();
+
+    for (const QString &file : {QStringLiteral("sounds.tsv"), QStringLiteral("manifest")})
+        QVERIFY(editFile(QDir(content).filePath(file),
+                         [](QString &text) { text.replace(QStringLiteral("SYSTEM/clickb.wav"), QStringLiteral("SYSTEM/clickc.wav")); }));
+    r = runGenerator(args);
+    QVERIFY2(r.exitCode == 0, qPrintable(r.errors));
+    QVERIFY(QFileInfo::exists(QDir(program).filePath(QStringLiteral("SYSTEM/clickc.wav"))));
+    QVERIFY(!QFileInfo::exists(QDir(program).filePath(QStringLiteral("SYSTEM/clickb.wav"))));
+    QVERIFY(QFileInfo::exists(QDir(program).filePath(QStringLiteral("Manuals/OtherManual.pdf"))));
 }
 
 void TestContentMedia::badRecipesStopTheGenerator_data()

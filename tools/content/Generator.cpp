@@ -4,7 +4,6 @@
 #include "ContentTable.h"
 #include "CursorFile.h"
 #include "IconPainter.h"
-#include "ManualWriter.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -231,19 +230,12 @@ public:
         for (const ContentRow &row : t->rows) {
             const QString relative = row.cell(0);
             const QString html = source(row.cell(1));
-            const QString title = row.cells.mid(2).join(QLatin1Char(' '));
             const QString path = claim(relative, t->where(row));
             if (path.isEmpty())
                 continue;
-            QString error;
-            if (relative.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
-                if (!writeManualPdf(html, title, path, &error))
-                    errors << QStringLiteral("%1: %2").arg(t->where(row), error);
-            } else {
-                QFile::remove(path);
-                if (!QFile::copy(html, path))
-                    errors << QStringLiteral("%1: cannot copy %2 to %3").arg(t->where(row), html, relative);
-            }
+            QFile::remove(path);
+            if (!QFile::copy(html, path))
+                errors << QStringLiteral("%1: cannot copy %2 to %3").arg(t->where(row), html, relative);
         }
     }
 
@@ -258,21 +250,28 @@ public:
             errors << QStringLiteral("content/manifest: no recipe makes %1").arg(path);
     }
 
-    // Files left from an earlier manifest would look like content the programs may use: remove them.
-    void removeUnlisted()
+    // A file that an earlier run made and this run no longer makes would look like content the programs
+    // may use: remove it. The record names only this generator's files, so what other build steps write
+    // into the same folders stays.
+    void removeStale(const QString &recordPath)
     {
-        for (const QString &folder : mediaFolders()) {
-            QDirIterator it(m_out.filePath(folder), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-            while (it.hasNext()) {
-                const QString path = it.next();
-                const QString relative = m_out.relativeFilePath(path);
-                if (!m_manifest.contains(relative)) {
-                    QFile::remove(path);
-                    if (m_options.log)
-                        std::fprintf(stderr, "kivo-content: removed %s (not in the manifest)\n", qPrintable(relative));
-                }
+        QFile record(recordPath);
+        if (record.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            const QStringList previous = QString::fromUtf8(record.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            record.close();
+            for (const QString &relative : previous) {
+                if (m_made.contains(relative) || relative.contains(QLatin1String("..")))
+                    continue;
+                if (QFile::remove(m_out.filePath(relative)) && m_options.log)
+                    std::fprintf(stderr, "kivo-content: removed %s (no longer made)\n", qPrintable(relative));
             }
         }
+        QStringList made(m_made.cbegin(), m_made.cend());
+        made.sort();
+        QSaveFile out(recordPath);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Text) || out.write(made.join(QLatin1Char('\n')).toUtf8() + '\n') < 0
+            || !out.commit())
+            errors << QStringLiteral("cannot write %1: %2").arg(recordPath, out.errorString());
     }
 
 private:
@@ -286,12 +285,6 @@ private:
 };
 
 } // namespace
-
-QStringList mediaFolders()
-{
-    return {QStringLiteral("Sounds"), QStringLiteral("Pictures"), QStringLiteral("SYSTEM"), QStringLiteral("Manuals"),
-            QStringLiteral("pictures")};
-}
 
 QStringList generateContent(const GeneratorOptions &options)
 {
@@ -327,8 +320,10 @@ QStringList generateContent(const GeneratorOptions &options)
                                                        .left(12)));
     run.errors << runSoundJobs(jobs, options.tools, cacheDir);
     run.checkComplete();
-    if (run.errors.isEmpty())
-        run.removeUnlisted();
+    if (run.errors.isEmpty() && !options.workDir.isEmpty()) {
+        QDir().mkpath(options.workDir);
+        run.removeStale(QDir(options.workDir).filePath(QStringLiteral("made.txt")));
+    }
     return run.errors;
 }
 

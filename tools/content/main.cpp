@@ -13,7 +13,7 @@
 
 int main(int argc, char *argv[])
 {
-    // The PDF writer keeps its fonts in hashes: a fixed seed gives the same order, so the same bytes.
+    // Hash order must not change from run to run: a fixed seed keeps every output byte the same.
     QHashSeed::setDeterministicGlobalSeed();
     // Fonts need a platform; drawing never shows a window.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
