@@ -78,6 +78,25 @@ private slots:
         QCOMPARE(adminState().personCount, std::optional<int>(people));
     }
 
+    void countFailureIsShownAndIgnored()
+    {
+        AdminFixture f;
+        AdminFixture::makeDatabase(f.database, 3);
+        QVERIFY(f.start());
+        {
+            kivo::Connection c;
+            c.openFile(f.database);
+            c.execute("DROP TABLE People");
+        }
+        auto *menu = qobject_cast<frmMenu *>(AdminNavigation::current());
+        menu->Timer1_Timer(); // the fixture answers the database box with Ignore
+        QVERIFY(!f.boxes().isEmpty());
+        QCOMPARE(f.boxes().first().buttons, kivo::PromptButtons::AbortRetryIgnore);
+        QCOMPARE(adminState().personCount, std::optional<int>(0));
+        QVERIFY(!AdminFixture::screenChild<HotLabel>("HotLabel1")->isEnabled());
+        QCOMPARE(AdminNavigation::currentName(), QStringLiteral("frmMenu"));
+    }
+
     void texts()
     {
         AdminFixture f;

@@ -56,7 +56,7 @@ private slots:
     {
         kivo::SoundPlayer::setTestMode(false); // real waits
         const QString wave = m_tmp.filePath("hold.wav");
-        writeWave(wave, 600);
+        writeWave(wave, 1500);
         QPushButton button("Next");
         button.show();
         QVERIFY(QTest::qWaitForWindowExposed(&button));
@@ -64,7 +64,7 @@ private slots:
         connect(&button, &QPushButton::clicked, this, [&clicks] { ++clicks; });
 
         bool clickedDuring = false;
-        QTimer::singleShot(150, this, [&] {
+        QTimer::singleShot(100, this, [&] {
             QTest::mouseClick(&button, Qt::LeftButton);
             QTest::keyClick(&button, Qt::Key_Space);
             clickedDuring = true;
@@ -72,7 +72,7 @@ private slots:
         QElapsedTimer timer;
         timer.start();
         Play_Sound(wave);
-        QVERIFY(timer.elapsed() >= 550); // waited to the end of the wave
+        QVERIFY(timer.elapsed() >= 1450); // waited to the end of the wave
         QVERIFY(clickedDuring);
         QCOMPARE(clicks, 0);             // dropped, and not delivered afterwards either
         QCoreApplication::processEvents();
