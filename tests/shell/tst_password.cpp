@@ -1,0 +1,174 @@
+// The two administrator password screens: the list check, the rejection messages, three strikes,
+// the box kept or emptied, the mask and Quit.
+#include "ShellFixture.h"
+
+#include "controls/bubbleframe/BubbleFrame.h"
+#include "controls/hotlabel/HotLabel.h"
+#include "shell/frmPassword.h"
+#include "shell/frmShellPassword.h"
+#include "shell/modCode.h"
+
+#include <QLineEdit>
+#include <QSignalSpy>
+
+namespace {
+const QString incorrect = QStringLiteral("The password you have entered is incorrect!");
+const QString strikesText = QStringLiteral("You have entered 3 incorrect passwords.");
+
+std::unique_ptr<PasswordScreen> makeScreen(const QString &which)
+{
+    if (which == "frmPassword")
+        return std::make_unique<frmPassword>();
+    return std::make_unique<frmShellPassword>();
+}
+
+void type(PasswordScreen &screen, const QString &text)
+{
+    screen.txtPassword->clear();
+    QTest::keyClicks(screen.txtPassword, text);
+    QTest::keyClick(screen.txtPassword, Qt::Key_Return);
+}
+} // namespace
+
+class PasswordTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void checkPassword_data()
+    {
+        QTest::addColumn<QString>("list"); // entries, hashed one by one; "" for an empty list
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("second entry") << "alpha,Beta" << "Beta" << true;
+        QTest::newRow("first entry") << "alpha,Beta" << "alpha" << true;
+        QTest::newRow("other capitals") << "alpha,Beta" << "beta" << false;
+        QTest::newRow("leading blank") << "alpha,Beta" << " Beta" << false;
+        QTest::newRow("the whole list") << "alpha,Beta" << "alpha,Beta" << false;
+        QTest::newRow("empty entry takes only empty text") << "alpha,,Beta" << "" << true;
+        QTest::newRow("empty entry, other text") << "alpha,,Beta" << "x" << false;
+        QTest::newRow("empty list") << "" << "" << false;
+    }
+    void checkPassword()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, typed);
+        QFETCH(bool, accepted);
+        ShellFixture f;
+        kivo::ApplicationSetting &s = f.newSetting();
+        QStringList stored;
+        if (!list.isEmpty())
+            for (const QString &entry : list.split(','))
+                stored.append(kivo::hashPassword(entry));
+        s.setPasswordList(stored.join(','));
+        QVERIFY(!s.PasswordList().contains(typed) || typed.isEmpty() || !accepted); // stored as hashes
+        QCOMPARE(modCode::CheckPassword(typed), accepted ? QStringLiteral("True") : QStringLiteral("False"));
+    }
+
+    void threeStrikes_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<bool>("keepsText");
+        QTest::newRow("first password screen empties the box") << "frmPassword" << false;
+        QTest::newRow("return password screen keeps the text") << "frmShellPassword" << true;
+    }
+    void threeStrikes()
+    {
+        QFETCH(QString, screen);
+        QFETCH(bool, keepsText);
+        ShellFixture f;
+        f.newSetting().setPasswordList(kivo::hashPassword("Secret1"));
+        auto form = makeScreen(screen);
+        QSignalSpy closed(form.get(), &QDialog::finished);
+
+        type(*form, "wrong1");
+        QCOMPARE(form->txtPassword->text(), keepsText ? QStringLiteral("wrong1") : QString());
+        type(*form, "wrong2");
+        QCOMPARE(closed.size(), 0);
+        type(*form, "wrong3");
+        QCOMPARE(closed.size(), 1);
+        QVERIFY(!form->Validated());
+
+        const QList<kivo::PromptRecord> boxes = kivo::Prompt::shown();
+        QCOMPARE(boxes.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(boxes[i].title, QStringLiteral("Incorrect Password"));
+            QCOMPARE(boxes[i].text, i < 2 ? incorrect : strikesText);
+            QCOMPARE(boxes[i].icon, i < 2 ? kivo::PromptIcon::Warning : kivo::PromptIcon::Critical);
+        }
+    }
+
+    void rightAfterTwoWrong()
+    {
+        ShellFixture f;
+        f.newSetting().setPasswordList(kivo::hashPassword("Secret1"));
+        frmPassword form;
+        QSignalSpy closed(&form, &QDialog::finished);
+        type(form, "wrong1");
+        type(form, "wrong2");
+        type(form, "Secret1");
+        QCOMPARE(closed.size(), 1);
+        QVERIFY(form.Validated());
+        QCOMPARE(f.shownTexts(), QStringList({incorrect, incorrect}));
+    }
+
+    // Typing alone never counts as an attempt; the box shows X for each character and takes 50.
+    void maskAndLength()
+    {
+        ShellFixture f;
+        f.newSetting().setPasswordList(kivo::hashPassword("Secret1"));
+        frmShellPassword form;
+        QSignalSpy closed(&form, &QDialog::finished);
+        QTest::keyClicks(form.txtPassword, "abc");
+        QTest::keyClick(form.txtPassword, Qt::Key_Tab);
+        QTest::keyClick(form.txtPassword, Qt::Key_Escape);
+        QCOMPARE(form.txtPassword->displayText(), QStringLiteral("XXX"));
+        QTest::keyClicks(form.txtPassword, QString(60, QLatin1Char('z')));
+        QCOMPARE(form.txtPassword->text().size(), 50);
+        QVERIFY(kivo::Prompt::shown().isEmpty());
+        QCOMPARE(closed.size(), 0);
+    }
+
+    void quitBeforeTyping_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("frmPassword") << "frmPassword";
+        QTest::newRow("frmShellPassword") << "frmShellPassword";
+    }
+    void quitBeforeTyping()
+    {
+        QFETCH(QString, screen);
+        ShellFixture f;
+        f.newSetting().setPasswordList(kivo::hashPassword("Secret1"));
+        auto form = makeScreen(screen);
+        QSignalSpy closed(form.get(), &QDialog::finished);
+        form->HotLabel3->Click();
+        QCOMPARE(closed.size(), 1);
+        QVERIFY(!form->Validated());
+        QVERIFY(kivo::Prompt::shown().isEmpty());
+    }
+
+    // The laid-out screens: captions, version text, the logo placed in its band.
+    void layout()
+    {
+        ShellFixture f;
+        kivo::ApplicationSetting &s = f.newSetting();
+        s.setBaseDirectory(f.program);
+        s.setVersion("Version 5.1");
+        frmShellPassword form;
+        form.Form_Load();
+        QCOMPARE(form.windowTitle(), QStringLiteral("Password Shellback Form"));
+        QCOMPARE(form.lblVersion->text(), QStringLiteral("Version 5.1 "));
+        // A logo 600 twips high: top 2865 / 2 - 300 + 600 = 1732.5 twips, 115.5 pixels.
+        QCOMPARE(form.imgVamorProductLogo->y(), 116);
+        QCOMPARE(form.imgVamorProductLogo->height(), 40);
+        const QWidget *frame = form.bfrPassword;
+        // Centred in the 6495-twip frame: (6495 - 300) / 2 = 3097.5 twips, 206.5 pixels.
+        QCOMPARE(form.imgVamorProductLogo->x(), 207);
+        QCOMPARE(frame->x(), (form.width() - frame->width()) / 2);
+        QCOMPARE(form.size(), form.screen()->geometry().size());
+    }
+};
+
+QTEST_MAIN(PasswordTest)
+#include "tst_password.moc"
