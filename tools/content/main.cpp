@@ -49,7 +49,11 @@ int main(int argc, char *argv[])
                                                             : QStandardPaths::findExecutable(QStringLiteral("sox"));
 
     const QStringList errors = kivo::content::generateContent(options);
-    for (const QString &error : errors)
-        std::fprintf(stderr, "kivo-content: %s\n", qPrintable(error));
+    // A broken source can give hundreds of errors of one kind: the first ones say what is wrong.
+    const qsizetype shown = qMin<qsizetype>(errors.size(), 40);
+    for (qsizetype i = 0; i < shown; ++i)
+        std::fprintf(stderr, "kivo-content: %s\n", qPrintable(errors.at(i)));
+    if (errors.size() > shown)
+        std::fprintf(stderr, "kivo-content: ... and %lld more errors\n", static_cast<long long>(errors.size() - shown));
     return errors.isEmpty() ? 0 : 1;
 }
