@@ -4,6 +4,8 @@
 #include "ContentTable.h"
 #include "CursorFile.h"
 #include "IconPainter.h"
+#include "matrices/ReasoningBank.h"
+#include "words/ConstructionWords.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -20,6 +22,7 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <stdexcept>
 
 namespace kivo::content {
 
@@ -162,6 +165,18 @@ public:
         }
     }
 
+    // The matrix items' pictures, named by the reasoning bank that the template database is made from.
+    void matrixItems()
+    {
+        try {
+            const auto rows = loadReasoningBank(source(QStringLiteral("db/Reasoning_Items.tsv")), &errors);
+            for (const MatrixPicture &picture : drawReasoningBank(rows))
+                saveImage(picture.image, picture.relative, picture.where);
+        } catch (const std::exception &e) {
+            errors << QStringLiteral("matrix items: %1").arg(QString::fromUtf8(e.what()));
+        }
+    }
+
     QList<SoundJob> soundJobs()
     {
         QList<SoundJob> jobs;
@@ -209,6 +224,16 @@ public:
                 }
                 addJob(jobs, job, row.cell(0));
             }
+        }
+        // The made-up words of the word construction bank, from the rows the template database holds.
+        for (const ConstructionWord &word : loadConstructionWords(source(QStringLiteral("db/WordConstructionItems.tsv")),
+                                                                  source(QStringLiteral("words/syllables.tsv")), &errors)) {
+            SoundJob job;
+            job.kind = SoundJob::Speech;
+            job.label = word.where;
+            job.wordsPerMinute = kConstructionWordsPerMinute;
+            job.text = word.speech;
+            addJob(jobs, job, word.relative);
         }
         return jobs;
     }
@@ -303,6 +328,7 @@ QStringList generateContent(const GeneratorOptions &options)
 
     run.buttons();
     run.pictures();
+    run.matrixItems();
     run.manuals();
     const QList<SoundJob> jobs = run.soundJobs();
     if (!run.errors.isEmpty())

@@ -8,6 +8,11 @@
 
 namespace kivo::content {
 
+namespace {
+// The reasoning level reads the P-values of the main test only (items 6 to 56).
+constexpr int kFirstMainItem = 6;
+} // namespace
+
 QList<ReasoningBankRow> loadReasoningBank(const QString &path, QStringList *errors)
 {
     QString error;
@@ -53,7 +58,7 @@ QList<ReasoningBankRow> loadReasoningBank(const QString &path, QStringList *erro
         row.pValue = table->cell(r, QStringLiteral("P_Value")).toDouble(&ok);
         if (!ok || row.pValue <= 0 || row.pValue >= 1)
             *errors << QStringLiteral("%1: P_Value must lie between 0 and 1").arg(row.where);
-        else if (!rows.isEmpty() && row.pValue > rows.last().pValue)
+        else if (r > kFirstMainItem && row.pValue > rows.last().pValue)
             *errors << QStringLiteral("%1: P_Value rises; later items must be no easier").arg(row.where);
         rows << row;
     }

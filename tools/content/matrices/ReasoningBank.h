@@ -26,7 +26,7 @@ constexpr int kReasoningBankItems = 57;
 inline QString reasoningPictureFolder() { return QStringLiteral("Pictures/Reasoning/"); }
 
 // The 57 rows of the bank, checked: plain, distinct PNG file names, places 1..6 with item 0's right
-// answer the sixth, P-values between 0 and 1 that never rise from one item to the next. Errors name
+// answer the sixth, P-values between 0 and 1 that never rise from one main-test item to the next. Errors name
 // the line.
 QList<ReasoningBankRow> loadReasoningBank(const QString &path, QStringList *errors);
 

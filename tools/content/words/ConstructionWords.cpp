@@ -19,6 +19,10 @@ QString joinSyllableSounds(const QStringList &phonemes)
             sound.remove(QLatin1Char('\'')).remove(QLatin1Char(','));
         else if (!sound.contains(QLatin1Char('\'')))
             sound.prepend(QLatin1Char('\''));
+        // espeak-ng would turn "n" before "g" or "k" into "ng" across the syllables; a syllable break
+        // ("-") keeps them apart. Elsewhere a break would change the vowel before it, so none is put.
+        if (word.endsWith(QLatin1Char('n')) && (sound.startsWith(QLatin1Char('g')) || sound.startsWith(QLatin1Char('k'))))
+            word += QLatin1Char('-');
         word += sound;
     }
     return QStringLiteral("[[") + word + QStringLiteral("]]");

@@ -26,7 +26,8 @@ QList<ConstructionWord> loadConstructionWords(const QString &bankPath, const QSt
                                               QStringList *errors);
 
 // The espeak-ng phoneme input for syllables sounded as `phonemes`: one word, stressed on the first
-// syllable ("p'0m", "r'Id", "'eIdZ" -> "[[p'0mrIdeIdZ]]").
+// syllable ("p'0m", "r'Id", "'eIdZ" -> "[[p'0mrIdeIdZ]]"), with a break where espeak-ng would blend
+// the sounds across the syllables ("s'an", "g'Vt" -> "[[s'an-gVt]]").
 QString joinSyllableSounds(const QStringList &phonemes);
 
 } // namespace kivo::content
