@@ -4,6 +4,7 @@
 #include "ContentTable.h"
 #include "CursorFile.h"
 #include "IconPainter.h"
+#include "VerbalBank.h"
 #include "matrices/ReasoningBank.h"
 #include "words/ConstructionWords.h"
 
@@ -234,6 +235,19 @@ public:
             job.wordsPerMinute = kConstructionWordsPerMinute;
             job.text = word.speech;
             addJob(jobs, job, word.relative);
+        }
+        // The six words of every link-word item, as the bank of the template database holds them.
+        QString bankError;
+        if (const auto bank = loadVerbalBank(source(QStringLiteral("db/VerbalIQ_Items.tsv")), &bankError)) {
+            for (const WordClip &clip : verbalWordClips(*bank)) {
+                SoundJob job;
+                job.kind = SoundJob::Speech;
+                job.label = QStringLiteral("content/db/VerbalIQ_Items.tsv");
+                job.text = clip.word;
+                addJob(jobs, job, clip.path);
+            }
+        } else {
+            errors << bankError;
         }
         return jobs;
     }
