@@ -106,7 +106,7 @@ def answer_box(text, app_name="KivoShell"):
     """Waits for a message box that shows `text` and presses its OK button."""
     wait_for(lambda n: n.getRole() == pyatspi.ROLE_LABEL and n.name == text, "box '%s'" % text, app_name)
     press(wait_for(named(pyatspi.ROLE_PUSH_BUTTON, "OK"), "OK button of '%s'" % text, app_name))
-    step("box '%s'" % text)
+    step("box '%s'" % text.split("\n")[0])
 
 
 def type_password(text):
@@ -151,6 +151,25 @@ def main():
                LD_LIBRARY_PATH=build_program)
     env.pop("KIVO_LAUNCH_TOKEN", None)
     os.environ.update(env)
+
+    # 0. A locale whose short dates do not read day first: the box, then the end; nothing written.
+    regional = ("If you cannot choose a suitable Short Date Format in your region you could consider changing your "
+                "region to 'English (United Kingdom)' on your computer - this this will allow you to alter the "
+                "Short Date Style to a suitable one.\n\nPlease alter the appropriate settings in your desktop's "
+                "region and language (locale) settings.")
+    for locale, shown, country in (("en_US.UTF-8", "M/d/yy", "United States"), ("C", "d MMM yyyy", "Default")):
+        text = ("This software needs your computer to be configured to use a Short Date Format of either dd/MM/yy "
+                "or dd/MM/yyyy.\n\nIt is currently set to %s.\n\nYour computer's configured regional setting is "
+                "%s.\n\n" % (shown, country)) + regional
+        shell = subprocess.Popen([os.path.join(PROGRAM, "KivoShell")], env=dict(env, LC_ALL=locale, LANG=locale))
+        answer_box(text)
+        try:
+            shell.wait(15)
+        except subprocess.TimeoutExpired:
+            fail("the shell did not end after the date format box (%s)" % locale)
+        if sorted(os.listdir(data)) != ["KIVORuzaEmptyDatabase.mdb"]:
+            fail("the refused start wrote into the data folder: %r" % os.listdir(data))
+    step("en_US and C are refused with the date format box; nothing written")
 
     # 1. Three wrong passwords end the shell without the menu.
     shell = subprocess.Popen([os.path.join(PROGRAM, "KivoShell")], env=env)
