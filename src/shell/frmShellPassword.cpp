@@ -44,6 +44,8 @@ frmShellPassword::frmShellPassword(QWidget *parent) : PasswordScreen(parent)
     txtDialogue->setFont(kivo::windowsFont(QStringLiteral("Verdana"), 9));
     txtDialogue->setFrameShape(QFrame::NoFrame);
     txtDialogue->setReadOnly(true);
+    txtDialogue->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    txtDialogue->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtDialogue->setFocusPolicy(Qt::NoFocus);
     txtDialogue->setPlainText(
         QStringLiteral("Please type in your password and then press Enter to return \nto the main menu.\n"));
