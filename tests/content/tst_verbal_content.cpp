@@ -54,6 +54,7 @@ private slots:
     void manifestListsTheTestsClips();
     void normsMatchEveryTotalAndTheLevelBands();
     void contactSheet();
+    void badBanksAndPicturesAreRefused();
 
 private:
     QTemporaryDir m_tmp;
@@ -280,6 +281,42 @@ void TestVerbalContent::contactSheet()
     const QString path = QDir(QStringLiteral(KIVO_BINARY_DIR)).filePath(QStringLiteral("verbal-items-sheet.png"));
     QVERIFY(sheet.save(path));
     qInfo("link-word items sheet: %s", qPrintable(path));
+}
+
+void TestVerbalContent::badBanksAndPicturesAreRefused()
+{
+    // The generator stops on these rather than speak a wrong or missing word.
+    const QString header = QStringLiteral("bmp_1\tbmp_2\tLink word\tDist1\tDist2\tDist3\tDist4\tDist5\n");
+    const QString row = QStringLiteral("a.png\tb.png\tBat\tWing\tNight\tBall\tStumps\tHat\n");
+    struct Case {
+        const char *name;
+        QString text;
+        QString message;
+    };
+    const Case cases[] = {
+        {"101 items", header + row.repeated(101), QStringLiteral("101 items, 102 are needed")},
+        {"empty word", header + row.repeated(40) + QStringLiteral("a.png\tb.png\tBat\tWing\tNight\t\tStumps\tHat\n") + row.repeated(61),
+         QStringLiteral("bank.tsv:42: Dist3 is empty")},
+        {"no link word", QString(header).replace(QStringLiteral("Link word"), QStringLiteral("Link")) + row.repeated(102),
+         QStringLiteral("no column Link word")},
+    };
+    for (const Case &c : cases) {
+        const QString path = m_tmp.filePath(QStringLiteral("bank.tsv"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.text.toUtf8());
+        file.close();
+        QString error;
+        QVERIFY2(!loadVerbalBank(path, &error), c.name);
+        QVERIFY2(error.contains(c.message), qPrintable(QStringLiteral("%1: %2").arg(c.name, error)));
+    }
+    QString error;
+    QVERIFY(drawLinkPicture(QStringLiteral("@castle"), Qt::white, &error).isNull());
+    QCOMPARE(error, QStringLiteral("no drawing named @castle"));
+    // A character the emoji font lacks would leave a bare ground.
+    QVERIFY(drawLinkPicture(QStringLiteral("\u0378"), Qt::white, &error).isNull());
+    QCOMPARE(error, QStringLiteral("the font Noto Color Emoji has no U+0378"));
+    QVERIFY(drawLinkPicture(QStringLiteral("\U0001F34C\U0001F34C\U0001F34C\U0001F34C"), Qt::white, &error).isNull());
 }
 
 QTEST_MAIN(TestVerbalContent)
