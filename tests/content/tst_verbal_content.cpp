@@ -203,6 +203,20 @@ void TestVerbalContent::clipsSayTheWordsOfTheirButtons()
         }
     }
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    // Item 2's clips say the program's own words whatever its row holds.
+    VerbalItem other;
+    other.words = QStringList{QStringLiteral("Bat"), QStringLiteral("Wing"), QStringLiteral("Night"),
+                              QStringLiteral("Ball"), QStringLiteral("Stumps"), QStringLiteral("Hat")};
+    const QList<WordClip> clips = verbalWordClips(QList<VerbalItem>(kVerbalItemCount, other));
+    QCOMPARE(clips.size(), 612);
+    QCOMPARE(clips.at(6).path, QStringLiteral("Sounds/VerbalIQ/W0021.wav"));
+    QStringList second;
+    for (int i = 6; i < 12; ++i)
+        second << clips.at(i).word;
+    QCOMPARE(second, fixedSecondPracticeWords());
+    QCOMPARE(clips.at(12).word, QStringLiteral("Bat"));
+    QCOMPARE(fixedSecondPracticeWords(), (QStringList{QStringLiteral("Fork"), QStringLiteral("Eat"), QStringLiteral("Knife"),
+                                                      QStringLiteral("Road"), QStringLiteral("Merge"), QStringLiteral("Junction")}));
     // Names as the test program builds them.
     QCOMPARE(verbalWordClip(9, 3), QStringLiteral("Sounds/VerbalIQ/W0093.wav"));
     QCOMPARE(verbalWordClip(10, 1), QStringLiteral("Sounds/VerbalIQ/W0101.wav"));
