@@ -3,9 +3,11 @@
 #include "admin/core/AdminNavigation.h"
 #include "admin/core/Form2.h"
 #include "admin/core/frmMenu.h"
+#include "admin/core/registration/Form10.h"
 
 void registerAdminScreens()
 {
     AdminNavigation::registerScreen(QStringLiteral("frmMenu"), [] { return new frmMenu; });
     AdminNavigation::registerScreen(QStringLiteral("Form2"), [] { return new Form2; });
+    AdminNavigation::registerScreen(QStringLiteral("Form10"), [] { return new Form10; });
 }
