@@ -3,6 +3,7 @@
 // the manuals hold their text, and the generator gives the same bytes every time and stops with a
 // clear message on a bad recipe or a missing tool.
 #include "ContentTable.h"
+#include "SoundJobs.h"
 #include "CursorFile.h"
 #include "platform/WavInfo.h"
 
@@ -15,6 +16,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -127,14 +129,15 @@ private slots:
     void bitmapsHaveNoTransparency();
     void chartScaleMeetsTheBars();
     void manualsHoldTheirText();
+    void soundRecipesGiveTheSameBytes_data();
+    void soundRecipesGiveTheSameBytes();
     void generatorGivesTheSameBytes();
     void renamedFileLeavesNoStaleCopy();
     void badRecipesStopTheGenerator_data();
     void badRecipesStopTheGenerator();
 
 private:
-    // Filled by the fresh run of generatorGivesTheSameBytes; the runs on broken sources then need not
-    // make the sounds again.
+    // A copy of the build's sound cache, so that the runs of the generator need not make the sounds again.
     QTemporaryDir m_soundCache;
 };
 
@@ -401,10 +404,52 @@ void TestContentMedia::manualsHoldTheirText()
     }
 }
 
+void TestContentMedia::soundRecipesGiveTheSameBytes_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("recipe");
+    QTest::newRow("tone") << int(SoundJob::Tone) << "synth 0.3 sine 880 fade 0.005 0.3 0.25 vol 0.6";
+    QTest::newRow("square click") << int(SoundJob::Tone) << "synth 0.025 square 2200 fade 0 0.025 0.02 vol 0.5";
+    QTest::newRow("sentence") << int(SoundJob::Speech) << "Click on the real word as quickly as you can.";
+    QTest::newRow("phonemes") << int(SoundJob::Speech) << "[[p'0mrIdeIdZ]]";
+    QTest::newRow("digits") << int(SoundJob::Digits) << "1 8 5";
+}
+
+void TestContentMedia::soundRecipesGiveTheSameBytes()
+{
+    // Each kind of recipe made twice from nothing, by separate runs of the tools, gives the same bytes.
+    QFETCH(int, kind);
+    QFETCH(QString, recipe);
+    SoundTools tools{QStandardPaths::findExecutable(QStringLiteral("espeak-ng")),
+                     QStandardPaths::findExecutable(QStringLiteral("sox"))};
+    QVERIFY2(!tools.espeak.isEmpty() && !tools.sox.isEmpty(), "espeak-ng and sox are needed");
+    QTemporaryDir tmp;
+    QList<QByteArray> made;
+    for (const char *run : {"one", "two"}) {
+        SoundJob job;
+        job.kind = SoundJob::Kind(kind);
+        job.label = QString::fromLatin1(run);
+        job.output = tmp.filePath(QStringLiteral("%1.wav").arg(QString::fromLatin1(run)));
+        if (job.kind == SoundJob::Tone)
+            job.soxEffects = recipe.split(QLatin1Char(' '));
+        else
+            job.text = recipe;
+        const QStringList errors = runSoundJobs({job}, tools, tmp.filePath(QStringLiteral("cache-%1").arg(QString::fromLatin1(run))));
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
+        QFile file(job.output);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        made << file.readAll();
+        QVERIFY(kivo::readWavInfo(job.output));
+    }
+    QVERIFY(made[0].size() > 1000);
+    QVERIFY2(made[0] == made[1], "two runs made different bytes");
+}
+
 void TestContentMedia::generatorGivesTheSameBytes()
 {
-    // A fresh run with an empty sound cache, compared with the build's tree, which another run made:
-    // every file must come out byte for byte the same.
+    // Everything drawn, copied and written again by a second run, with the sounds from a copy of the
+    // build's cache, must come out byte for byte as the build made it.
+    QVERIFY(copyTree(QStringLiteral(KIVO_CONTENT_WORK_DIR), m_soundCache.path()));
     QTemporaryDir tmp;
     QVERIFY(tmp.isValid());
     const RunResult r = runGenerator({QStringLiteral("--content"), kContentDir, QStringLiteral("--out"), tmp.path(),
@@ -429,7 +474,7 @@ void TestContentMedia::renamedFileLeavesNoStaleCopy()
     const QString program = tmp.filePath(QStringLiteral("program"));
     const QString work = tmp.filePath(QStringLiteral("work"));
     QVERIFY(copyTree(kContentDir, content));
-    QVERIFY(copyTree(m_soundCache.path(), work)); // the sounds made by the fresh run; no need to make them again
+    QVERIFY(copyTree(m_soundCache.path(), work)); // the sounds already made; no need to make them again
     const QStringList args{QStringLiteral("--content"), content, QStringLiteral("--out"), program,
                            QStringLiteral("--work"), work};
     RunResult r = runGenerator(args);
