@@ -19,7 +19,10 @@ XK_RETURN = 0xFF0D
 def fail(message):
     print("FAIL: " + message)
     for p in list_programs():
-        os.kill(p, 9)
+        try:
+            os.kill(p, 9)
+        except OSError:
+            pass
     sys.exit(1)
 
 
@@ -56,9 +59,12 @@ def list_programs():
 
 def program_running(name):
     for pid in list_programs():
-        with open("/proc/%d/cmdline" % pid, "rb") as f:
-            argv = [a.decode() for a in f.read().split(b"\0") if a]
-        if os.path.basename(argv[0]) == name:
+        try:
+            with open("/proc/%d/cmdline" % pid, "rb") as f:
+                argv = [a.decode() for a in f.read().split(b"\0") if a]
+        except OSError:
+            continue  # ended meanwhile
+        if argv and os.path.basename(argv[0]) == name:
             return argv[1:]
     return None
 
@@ -74,6 +80,16 @@ def nodes(pred, app_name=None):
             found = []
         for n in found:
             yield n
+
+
+def showing(pred, app_name=None):
+    for n in nodes(pred, app_name):
+        try:
+            if n.getState().contains(pyatspi.STATE_SHOWING):
+                return True
+        except Exception:
+            pass
+    return False
 
 
 def wait_for(pred, what, app_name=None, timeout=25):
@@ -106,6 +122,8 @@ def answer_box(text, app_name="KivoShell"):
     """Waits for a message box that shows `text` and presses its OK button."""
     wait_for(lambda n: n.getRole() == pyatspi.ROLE_LABEL and n.name == text, "box '%s'" % text, app_name)
     press(wait_for(named(pyatspi.ROLE_PUSH_BUTTON, "OK"), "OK button of '%s'" % text, app_name))
+    wait_until(lambda: not showing(lambda n: n.getRole() == pyatspi.ROLE_LABEL and n.name == text, app_name),
+               "the box '%s' did not close" % text)
     step("box '%s'" % text.split("\n")[0])
 
 
@@ -251,7 +269,10 @@ def main():
         fail("KivoAdmin without the token showed its menu")
     step("KivoAdmin with the launch argument but no token hands back to the shell")
     for pid in list_programs():
-        os.kill(pid, 9)
+        try:
+            os.kill(pid, 9)
+        except OSError:
+            pass
     shutil.rmtree(tmp, ignore_errors=True)
     print("PASS: the road walked with the real programs")
 
