@@ -61,7 +61,8 @@ private slots:
             for (const QString &entry : list.split(','))
                 stored.append(kivo::hashPassword(entry));
         s.setPasswordList(stored.join(','));
-        QVERIFY(!s.PasswordList().contains(typed) || typed.isEmpty() || !accepted); // stored as hashes
+        if (accepted && !typed.isEmpty())
+            QVERIFY(!s.PasswordList().contains(typed)); // the list holds hashes, not the passwords
         QCOMPARE(modCode::CheckPassword(typed), accepted ? QStringLiteral("True") : QStringLiteral("False"));
     }
 
