@@ -145,6 +145,7 @@ private slots:
     void handCursorWhileHot();
     void handCursorImages();
     void hotCursorTypeRefusesUnknownValues();
+    void captionIndentRefusesValuesBeyond16Bits();
     void persistenceDefaults();
     void persistenceRoundTrip();
     void accessibleAsPushButton();
@@ -527,6 +528,33 @@ void TestHotLabel::hotCursorTypeRefusesUnknownValues()
     bag.write(QStringLiteral("HotCursorType"), 7, 0);
     hl.load(bag);
     QCOMPARE(hl.HotCursorType(), int(ctStandardCursor));
+}
+
+// CaptionIndent is a 16-bit integer: a value it cannot hold is refused, never wrapped round
+// into a large negative indent that would throw the caption off to the left.
+void TestHotLabel::captionIndentRefusesValuesBeyond16Bits()
+{
+    QWidget host;
+    HotLabel hl(&host);
+    hl.setCaption(QStringLiteral("Quit"));
+    hl.setPicture(solidPicture(48, 48));
+    QVERIFY(hl.setCaptionIndent(150));
+    const QSize size = hl.size();
+    const QPoint captionAt = captionOf(hl)->pos();
+    QSignalSpy announced(&hl, &HotLabel::propertyChanged);
+
+    QVERIFY(!hl.setCaptionIndent(40000));
+    QVERIFY(!hl.setCaptionIndent(-32769));
+    QCOMPARE(hl.CaptionIndent(), 150);
+    QCOMPARE(hl.size(), size);
+    QCOMPARE(captionOf(hl)->pos(), captionAt);
+    QCOMPARE(announced.count(), 0);
+
+    // The ends of the range are taken.
+    QVERIFY(hl.setCaptionIndent(32767));
+    QCOMPARE(hl.CaptionIndent(), 32767);
+    QVERIFY(hl.setCaptionIndent(-32768));
+    QCOMPARE(hl.CaptionIndent(), -32768);
 }
 
 void TestHotLabel::persistenceDefaults()

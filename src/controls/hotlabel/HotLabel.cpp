@@ -107,11 +107,14 @@ int HotLabel::CaptionIndent() const
     return m_captionIndent;
 }
 
-void HotLabel::setCaptionIndent(int twips)
+bool HotLabel::setCaptionIndent(int twips)
 {
-    m_captionIndent = qint16(twips); // a 16-bit value, as stored
+    if (twips < -32768 || twips > 32767)
+        return false; // a 16-bit value cannot hold it
+    m_captionIndent = twips;
     announce(QStringLiteral("CaptionIndent"));
     ArrangeControls();
+    return true;
 }
 
 bool HotLabel::Enabled() const

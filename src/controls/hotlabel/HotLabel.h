@@ -40,7 +40,9 @@ public:
     QPixmap Picture() const;
     void setPicture(const QPixmap &picture); // a null pixmap: no picture
     int CaptionIndent() const;
-    void setCaptionIndent(int twips); // 16-bit, may be negative (the caption then overlaps the picture)
+    // 16-bit, may be negative (the caption then overlaps the picture); a value outside the 16-bit
+    // range is refused (false) and the old kept.
+    bool setCaptionIndent(int twips);
     // Enabled is QWidget's own (setEnabled / isEnabled); Font is QWidget's font, the caption's font.
     bool Enabled() const;
     quint32 BackColor() const;
