@@ -34,6 +34,8 @@ void TestUserId::format_data()
     QTest::newRow("hyphen kept") << "Le-Roy" << "Bo" << "^LE-BO[A-Z][0-8]{3}[A-Z]{3}$";
     QTest::newRow("lower case letters") << "smith" << "ella" << "^SMIELL[0-8]{3}[A-Z]{3}$";
     QTest::newRow("empty forename") << "Smith" << "" << "^SMI[0-8]{3}[A-Z]{3}$";
+    // A letter whose capital is two letters stays one character: the code keeps its 12.
+    QTest::newRow("sharp s") << QStringLiteral("Maßen") << QStringLiteral("ßo") << QStringLiteral("^MAßßO[A-Z][0-8]{3}[A-Z]{3}$");
 }
 
 void TestUserId::format()

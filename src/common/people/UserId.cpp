@@ -19,7 +19,10 @@ QString namePart(const QString &name, kivo::Random &random)
 {
     if (name.isEmpty())
         return {};
-    QString part = name.left(3).toUpper();
+    // Character by character: QString::toUpper turns "ß" into "SS" and would lengthen the code.
+    QString part = name.left(3);
+    for (QChar &c : part)
+        c = c.toUpper();
     while (part.size() < 3)
         part += randomCapital(random);
     return part;
