@@ -33,6 +33,7 @@ private slots:
     void answeringNoKeepsTheEntries();
     void failedSaveLeavesNothingAndKeepsEntries();
     void hintsFollowThePointer();
+    void entryAidsAndProgressSteps();
 
 private:
     void type(const QString &surname, const QString &forename, int day = 5, int month = 3, int year = 1985,
@@ -265,6 +266,46 @@ void TestRegistration::hintsFollowThePointer()
     QVERIFY(hint->text().startsWith(QStringLiteral("Save the information you have entered.")));
     QApplication::sendEvent(child("HotLabel1"), &enter);
     QCOMPARE(hint->text(), QStringLiteral("Return to the Main Menu."));
+}
+
+// Enter walks from surname to forename to the day list, a name box selects its text on entry,
+// and the red bar is drawn at its three steps while the rows go in.
+void TestRegistration::entryAidsAndProgressSteps()
+{
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_form));
+    auto *surname = child<QLineEdit>("Text3");
+    auto *forename = child<QLineEdit>("Text4");
+    forename->setText(QStringLiteral("Jo"));
+    surname->setFocus();
+    QTest::keyClicks(surname, QStringLiteral("Carter"));
+    QTest::keyClick(surname, Qt::Key_Return);
+    QTRY_VERIFY(forename->hasFocus());
+    QTRY_COMPARE(forename->selectedText(), QStringLiteral("Jo"));
+    QTest::keyClick(forename, Qt::Key_Return);
+    QTRY_VERIFY(child("Combo2")->hasFocus());
+
+    QList<int> widths;
+    auto *bar = child<QFrame>("Shape2");
+    struct Watch : QObject
+    {
+        QFrame *bar;
+        QList<int> *widths;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::Paint)
+                *widths << bar->width();
+            return false;
+        }
+    } watch;
+    watch.bar = bar;
+    watch.widths = &widths;
+    bar->installEventFilter(&watch);
+    Prompt::queueAnswer(PromptAnswer::Yes);
+    m_form->HotLabel2_Click();
+    QCOMPARE(widths, (QList<int>{kivo::twipsToPixels(864), kivo::twipsToPixels(3456), kivo::twipsToPixels(6048)}));
+    QVERIFY(!bar->isVisibleTo(m_form));
+    QCOMPARE(bar->width(), kivo::twipsToPixels(4320));
 }
 
 QTEST_MAIN(TestRegistration)
