@@ -68,7 +68,7 @@ RunResult runGenerator(const QStringList &args)
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(KIVO_CONTENT_TOOL), args + QStringList{QStringLiteral("--quiet")});
-    // A fresh run speaks every clip (some 750): give it most of the test's time on a small machine.
+    // A run without the sound cache speaks every clip (some 750): allow for that on a small machine.
     if (!process.waitForFinished(240000))
         return {};
     return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardError())};
