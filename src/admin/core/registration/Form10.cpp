@@ -99,7 +99,9 @@ Form10::Form10(QWidget *parent) : kivo::ScreenBase(parent)
     QLabel *label2 = AdminLook::label(frame2, "Label2", QStringLiteral("Surname:"), 480, 720, 1200, 360);
     QLabel *label3 = AdminLook::label(frame2, "Label3", QStringLiteral("Forename(s):"), 120, 1440, 1560, 360);
     QLabel *label8 = AdminLook::label(frame2, "Label8", QStringLiteral("Date of birth:"), 120, 2280, 1560, 360);
-    QLabel *label1 = AdminLook::label(frame2, "Label1", QStringLiteral("Gender:"), 5160, 2280, 1200, 360);
+    // The toolkit's drop-down button is wider than the lists were designed for: the year list gets
+    // 300 twips more so that a whole year shows, and the gender label moves right by as much.
+    QLabel *label1 = AdminLook::label(frame2, "Label1", QStringLiteral("Gender:"), 5460, 2280, 900, 360);
     for (QLabel *l : {label2, label3, label8, label1})
         AdminLook::style(l, QStringLiteral("Verdana"), 9.75, 0x00000000);
 
@@ -109,11 +111,11 @@ Form10::Form10(QWidget *parent) : kivo::ScreenBase(parent)
     m_text4->setMaxLength(50);
     m_combo2 = list(frame2, "Combo2", 1680, 2280, 735);
     m_combo3 = list(frame2, "Combo3", 1680 + 735, 2280, 1575);
-    m_combo4 = list(frame2, "Combo4", 1680 + 735 + 1575, 2280, 975);
+    m_combo4 = list(frame2, "Combo4", 1680 + 735 + 1575, 2280, 975 + 300);
     m_combo5 = list(frame2, "Combo5", 6360, 2280, 1455);
 
     m_save = AdminLook::button(frame2, "HotLabel2", QStringLiteral("Save"), 7320, 3120, 12, 150,
-                               QStringLiteral("Pictures/Buttons/32/save.png"));
+                               QStringLiteral("Pictures/Buttons/48/save.png"));
     m_save->setBackColor(0x00E0E0E0);
 
     m_shape1 = shape(frame, "Shape1", 5520, 7680, 4320, 255, 0x00FFFFFF);
