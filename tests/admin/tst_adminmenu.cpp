@@ -106,7 +106,11 @@ private slots:
         kivo::Clock::reset();
         QCOMPARE(text("Label2"), QStringLiteral("Administration and Reports Menu"));
         QCOMPARE(text("Label6"), QStringLiteral("07/03/2026"));
-        QCOMPARE(AdminFixture::screenChild<QGroupBox>("Frame2")->title(), QStringLiteral("KIVO Vavu Documentation"));
+        auto *frame2 = AdminFixture::screenChild<QGroupBox>("Frame2");
+        QCOMPARE(frame2->title(), QStringLiteral("KIVO Vavu Documentation"));
+        // The documentation box is white inside, as the buttons on it are.
+        const QImage box = frame2->grab().toImage();
+        QCOMPARE(QColor(box.pixel(box.width() - 6, box.height() / 2)), QColor(Qt::white));
         const QStringList captions = {"Reports", "Import from file", "Delete individuals", "Register individuals",
                                       "Fine tuning", "Settings", "Scores summary", "Archiving",
                                       "Administrator's Manual (htm)", "Software Guide (htm)", "Quit", "Security"};

@@ -127,6 +127,9 @@ void TestRegistration::readyOneSecondAfterOpening()
     QCOMPARE(child<QComboBox>("Combo3")->currentText(), QStringLiteral("January"));
     QCOMPARE(child<QComboBox>("Combo5")->currentText(), QStringLiteral("Male"));
     QVERIFY(!child<QFrame>("Shape2")->isVisibleTo(m_form));
+    // The entry frame is light grey inside, as its Save button is.
+    const QImage frame2 = child("Frame2")->grab().toImage();
+    QCOMPARE(QColor(frame2.pixel(20, frame2.height() - 20)), QColor(0xE0, 0xE0, 0xE0));
 }
 
 void TestRegistration::registersAPersonEndToEnd()

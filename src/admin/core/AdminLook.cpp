@@ -6,9 +6,13 @@
 #include "platform/OleColor.h"
 #include "platform/Twips.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
+#include <QGroupBox>
+#include <QStyle>
+#include <QStyleFactory>
 
 namespace AdminLook {
 
@@ -51,6 +55,22 @@ QPixmap picture(const QString &relativePath)
         return {};
     const QString path = QDir(adminState().programFolder).filePath(relativePath);
     return QFileInfo::exists(path) ? QPixmap(path) : QPixmap();
+}
+
+void frameLook(QGroupBox *box, quint32 oleColour)
+{
+    static QStyle *plain = [] {
+        QStyle *style = QStyleFactory::create(QStringLiteral("Windows"));
+        if (style)
+            style->setParent(qApp);
+        return style;
+    }();
+    if (plain)
+        box->setStyle(plain);
+    box->setAutoFillBackground(true);
+    QPalette p = box->palette();
+    p.setColor(QPalette::Window, kivo::oleColor(oleColour));
+    box->setPalette(p);
 }
 
 QLabel *banner(QWidget *parent, const char *name)

@@ -107,7 +107,7 @@ frmMenu::frmMenu(QWidget *parent) : kivo::ScreenBase(parent)
     frame2->setObjectName(QStringLiteral("Frame2"));
     frame2->setGeometry(kivo::twipsRect(11280, 240, 3735, 1455));
     frame2->setFont(kivo::windowsFont(QStringLiteral("Verdana"), 8.25));
-    frame2->setAutoFillBackground(true);
+    AdminLook::frameLook(frame2, 0x00FFFFFF);
 
     m_warning = AdminLook::label(m_frame, "lblWarning", QString(), 3600, 9240, 8055, 375);
     AdminLook::style(m_warning, QStringLiteral("Calibri"), 11.25, 0x000000FF);

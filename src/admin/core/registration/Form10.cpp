@@ -91,10 +91,7 @@ Form10::Form10(QWidget *parent) : kivo::ScreenBase(parent)
     frame2->setObjectName(QStringLiteral("Frame2"));
     frame2->setGeometry(kivo::twipsRect(3175, 3120, 9015, 4095));
     frame2->setFont(kivo::windowsFont(QStringLiteral("Verdana"), 12));
-    frame2->setAutoFillBackground(true);
-    QPalette gp = frame2->palette();
-    gp.setColor(QPalette::Window, kivo::oleColor(0x00E0E0E0));
-    frame2->setPalette(gp);
+    AdminLook::frameLook(frame2, 0x00E0E0E0);
 
     QLabel *label2 = AdminLook::label(frame2, "Label2", QStringLiteral("Surname:"), 480, 720, 1200, 360);
     QLabel *label3 = AdminLook::label(frame2, "Label3", QStringLiteral("Forename(s):"), 120, 1440, 1560, 360);
