@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 using namespace kivo::content;
@@ -121,6 +122,8 @@ class TestContentMedia : public QObject
 
 private slots:
     void everyListedFileIsBuilt();
+    void windowsLeaveNoClipCutOff_data();
+    void windowsLeaveNoClipCutOff();
     void soundsAreRealAudio_data();
     void soundsAreRealAudio();
     void pointersReadBackWithTheirHotSpots();
@@ -173,6 +176,46 @@ void TestContentMedia::everyListedFileIsBuilt()
         }
     }
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+}
+
+void TestContentMedia::windowsLeaveNoClipCutOff_data()
+{
+    // Sounds that the screens start without waiting and then cut off with the next sound after a fixed
+    // time: the seconds from the start of each to the next sound. A manifest window longer than that
+    // would let a clip through that the screen cuts off.
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<double>("seconds");
+    // Link-word demonstration: its clips start at 0.5, 6.5, 8.5, 12, 17, 23 and 28 s.
+    QTest::newRow("Verbal01") << "Sounds/VerbalIQ/Verbal01.wav" << 6.0;
+    QTest::newRow("Verbal02") << "Sounds/VerbalIQ/Verbal02.wav" << 2.0;
+    QTest::newRow("Verbal03") << "Sounds/VerbalIQ/Verbal03.wav" << 3.5;
+    QTest::newRow("Verbal04") << "Sounds/VerbalIQ/Verbal04.wav" << 5.0;
+    QTest::newRow("Verbal05") << "Sounds/VerbalIQ/Verbal05.wav" << 6.0;
+    QTest::newRow("Verbal06") << "Sounds/VerbalIQ/Verbal06.wav" << 5.0;
+    // Digit span demonstration: 0.5, 5, 10, 17, 22.5 (beep), 24.5, the key click at 28, 31, 38.5, 43.5,
+    // and the first practice item at 53.5 s.
+    QTest::newRow("dgs_in1") << "Sounds/DigitSpan/dgs_in1.wav" << 4.5;
+    QTest::newRow("dgs_in2") << "Sounds/DigitSpan/dgs_in2.wav" << 5.0;
+    QTest::newRow("dgs_in3") << "Sounds/DigitSpan/dgs_in3.wav" << 7.0;
+    QTest::newRow("dgs_in3A") << "Sounds/DigitSpan/dgs_in3A.wav" << 5.5;
+    QTest::newRow("demo_18") << "Sounds/DigitSpan/demo_18.wav" << 3.5;
+    QTest::newRow("dgs_explan") << "Sounds/DigitSpan/dgs_explan.wav" << 7.5;
+    QTest::newRow("dgs_in4") << "Sounds/DigitSpan/dgs_in4.wav" << 5.0;
+    QTest::newRow("dgs_in5") << "Sounds/DigitSpan/dgs_in5.wav" << 10.0;
+    // Every practice and test item of the digit span: the beep, one second, then the item is spoken.
+    QTest::newRow("beep") << "Sounds/DigitSpan/beep.wav" << 1.0;
+}
+
+void TestContentMedia::windowsLeaveNoClipCutOff()
+{
+    QFETCH(QString, file);
+    QFETCH(double, seconds);
+    const QList<ManifestEntry> entries = manifest();
+    const auto entry = std::find_if(entries.cbegin(), entries.cend(), [&](const ManifestEntry &e) { return e.path == file; });
+    QVERIFY2(entry != entries.cend(), qPrintable(file + QStringLiteral(" is not listed")));
+    QVERIFY2(entry->window, qPrintable(file + QStringLiteral(" has no window")));
+    QVERIFY2(*entry->window <= seconds,
+             qPrintable(QStringLiteral("%1: window %2 s, but the next sound comes after %3 s").arg(file).arg(*entry->window).arg(seconds)));
 }
 
 void TestContentMedia::soundsAreRealAudio_data()
