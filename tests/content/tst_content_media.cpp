@@ -204,6 +204,8 @@ void TestContentMedia::windowsLeaveNoClipCutOff_data()
     QTest::newRow("dgs_in5") << "Sounds/DigitSpan/dgs_in5.wav" << 10.0;
     // Every practice and test item of the digit span: the beep, one second, then the item is spoken.
     QTest::newRow("beep") << "Sounds/DigitSpan/beep.wav" << 1.0;
+    // Matrix item: the warning with ten seconds left, then the time-up sound.
+    QTest::newRow("warning") << "SYSTEM/warning.wav" << 10.0;
 }
 
 void TestContentMedia::windowsLeaveNoClipCutOff()
