@@ -103,7 +103,7 @@ QString shareWarningText(const QString &databaseName, const QString &sharePath)
     QString text = QStringLiteral("Please check that the file ") + databaseName + QStringLiteral(" is in the folder ")
         + sharePath + QLatin1Char('\n');
     text += QStringLiteral("Otherwise I will always use the database in the the default path:\n");
-    text += s.defaultFolder + QStringLiteral("\n\n");
+    text += s.defaultFolder + QStringLiteral(".\n\n");
     text += QStringLiteral("To avoid this message and use the default path please edit the file \n");
     text += kivo::productIniPath(s.programFolder);
     text += QStringLiteral(" so there is nothing after the equals sign in 'database_sharepath='");

@@ -210,7 +210,7 @@ private slots:
             QCOMPARE(box.text, "Please check that the file KIVORuzaData.mdb is in the folder " + warnedFolder
                                    + "\nOtherwise I will always use the database in the the default path:\n"
                                    + f.dataFolder
-                                   + "\n\nTo avoid this message and use the default path please edit the file \n"
+                                   + ".\n\nTo avoid this message and use the default path please edit the file \n"
                                    + f.program
                                    + "/product.ini so there is nothing after the equals sign in "
                                      "'database_sharepath='");
