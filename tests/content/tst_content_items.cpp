@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -111,6 +112,7 @@ private slots:
     void wordRecognitionMisspellingsAreNoWords();
     void wordConstructionWordsAreMadeUp();
     void constructionWordsAreSpokenFromTheirSyllables();
+    void rhymingSyllablesSoundAlike();
     void badConstructionRowsAreRefused();
 };
 
@@ -373,6 +375,33 @@ void TestContentItems::constructionWordsAreSpokenFromTheirSyllables()
         given.chop(2);
         QCOMPARE(heard.at(i).trimmed(), given);
     }
+}
+
+void TestContentItems::rhymingSyllablesSoundAlike()
+{
+    // A made-up syllable is sounded by its letters, so two that are spelt alike from the vowel on
+    // ("bas", "ras") must sound alike from the vowel on; only a syllable that is itself a word (such as
+    // "post") may keep the word's own sound.
+    QString error;
+    const auto table = ContentTable::load(content(QStringLiteral("words/syllables.tsv")), &error);
+    QVERIFY2(table, qPrintable(error));
+    static const QRegularExpression rimeRx(QStringLiteral("[aeiou].*$"));
+    QHash<QString, QPair<QString, QString>> firstOfRime; // written rime -> (syllable, sounded rime)
+    QStringList problems;
+    for (const ContentRow &row : table->rows) {
+        const QString syllable = row.cell(0);
+        if (dictionary().contains(syllable))
+            continue;
+        const QString rime = rimeRx.match(syllable).captured();
+        const QString sounded = row.cell(1).section(QLatin1Char('\''), 1);
+        const auto first = firstOfRime.constFind(rime);
+        if (first == firstOfRime.cend())
+            firstOfRime.insert(rime, {syllable, sounded});
+        else if (first->second != sounded)
+            problems << QStringLiteral("\"%1\" sounds its \"%2\" as %3, \"%4\" as %5")
+                            .arg(syllable, rime, sounded, first->first, first->second);
+    }
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
 }
 
 void TestContentItems::badConstructionRowsAreRefused()
