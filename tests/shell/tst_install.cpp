@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 class InstallTest : public QObject
@@ -66,6 +67,29 @@ private slots:
         QCOMPARE(pdftotext.exitCode(), 0);
         const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
         QVERIFY2(text.contains(title), qPrintable(text.left(200)));
+    }
+
+    // Two builds make the same manual, byte for byte.
+    void manualsAreTheSameOnEveryBuild()
+    {
+        QTemporaryDir dir;
+        const QString source = QStringLiteral(KIVO_TEST_DATA_DIR "/../../content/shell/admin-manual.html");
+        QList<QByteArray> made;
+        for (const QString name : {QStringLiteral("a.pdf"), QStringLiteral("b.pdf")}) {
+            QProcess tool;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+            tool.setProcessEnvironment(env);
+            tool.start(QStringLiteral(KIVO_BINARY_DIR "/tools/kivo-manual-pdf"), {source, dir.filePath(name)});
+            QVERIFY(tool.waitForFinished(30000));
+            QCOMPARE(tool.exitCode(), 0);
+            QFile pdf(dir.filePath(name));
+            QVERIFY(pdf.open(QIODevice::ReadOnly));
+            made << pdf.readAll();
+            QTest::qWait(1100); // a stamp of the time would differ now
+        }
+        QVERIFY(made[0].size() > 1000);
+        QVERIFY(made[0] == made[1]);
     }
 };
 

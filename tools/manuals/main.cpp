@@ -4,10 +4,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHashFunctions>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QBuffer>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTextDocument>
 
@@ -15,6 +18,8 @@
 
 int main(int argc, char *argv[])
 {
+    // Hash order decides the order of fonts in the file: a fixed seed gives the same bytes on every build.
+    QHashSeed::setDeterministicGlobalSeed();
     QGuiApplication app(argc, argv);
     const QStringList args = QGuiApplication::arguments();
     if (args.size() != 3) {
@@ -30,11 +35,8 @@ int main(int argc, char *argv[])
     document.setHtml(QString::fromUtf8(in.readAll()));
     const QString title = document.metaInformation(QTextDocument::DocumentTitle);
 
-    QSaveFile out(args.at(2));
-    if (!out.open(QIODevice::WriteOnly)) {
-        std::fprintf(stderr, "kivo-manual-pdf: cannot write %s\n", qPrintable(args.at(2)));
-        return 1;
-    }
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
     {
         QPdfWriter pdf(&out);
         pdf.setTitle(title);
@@ -65,7 +67,15 @@ int main(int argc, char *argv[])
                              QStringLiteral("%1 of %2").arg(i + 1).arg(pages));
         }
     }
-    if (!out.commit()) {
+    // The writer stamps the time of the build; a fixed stamp of the same length keeps every offset in the
+    // file right and makes two builds give the same bytes.
+    QByteArray bytes = out.data();
+    static const QRegularExpression stamp(QStringLiteral("/CreationDate \\(D:\\d{14}Z\\)"));
+    const QRegularExpressionMatch found = stamp.match(QString::fromLatin1(bytes));
+    if (found.hasMatch())
+        bytes.replace(found.capturedStart(), found.capturedLength(), QByteArrayLiteral("/CreationDate (D:20150526000000Z)"));
+    QSaveFile file(args.at(2));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         std::fprintf(stderr, "kivo-manual-pdf: cannot write %s\n", qPrintable(args.at(2)));
         return 1;
     }
