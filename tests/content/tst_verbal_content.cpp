@@ -2,6 +2,7 @@
 // database, the pictures in the image database, and the word clips in the program folder, each
 // clip saying the word of the button that plays it. Also draws a contact sheet of the 102 items.
 #include "ContentTable.h"
+#include "SoundJobs.h"
 #include "LinkPicture.h"
 #include "VerbalBank.h"
 #include "platform/WavInfo.h"
@@ -17,7 +18,9 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
 #include <QSet>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -51,6 +54,7 @@ private slots:
     void bankHoldsSixDistinctWordsAnItem();
     void everyPictureIdResolvesToItsOwnPicture();
     void clipsSayTheWordsOfTheirButtons();
+    void clipsSayTheCommonWordNotAName();
     void manifestListsTheTestsClips();
     void normsMatchEveryTotalAndTheLevelBands();
     void contactSheet();
@@ -221,6 +225,54 @@ void TestVerbalContent::clipsSayTheWordsOfTheirButtons()
     QCOMPARE(verbalWordClip(9, 3), QStringLiteral("Sounds/VerbalIQ/W0093.wav"));
     QCOMPARE(verbalWordClip(10, 1), QStringLiteral("Sounds/VerbalIQ/W0101.wav"));
     QCOMPARE(verbalWordClip(102, 6), QStringLiteral("Sounds/VerbalIQ/W1026.wav"));
+}
+
+void TestVerbalContent::clipsSayTheCommonWordNotAName()
+{
+    // The buttons show every word with a capital, but each is the common word: a clip of a word that
+    // espeak-ng reads otherwise with its capital ("Polish", the nationality, for nail polish) must be
+    // the clip of the word in lower case.
+    const SoundTools tools{QStandardPaths::findExecutable(QStringLiteral("espeak-ng")),
+                           QStandardPaths::findExecutable(QStringLiteral("sox"))};
+    QVERIFY2(!tools.espeak.isEmpty() && !tools.sox.isEmpty(), "espeak-ng and sox are needed");
+    QMap<QString, QString> clipOf; // word -> one clip that says it
+    for (int n = 1; n <= kVerbalItemCount; ++n)
+        for (int w = 1; w <= 6; ++w)
+            clipOf.insert(m_items.at(n - 1).words.at(w - 1), verbalWordClip(n, w));
+    auto sounds = [&](const QStringList &words) {
+        QProcess process;
+        process.start(tools.espeak, {QStringLiteral("-v"), QStringLiteral("en-gb"), QStringLiteral("-q"), QStringLiteral("-x")});
+        process.waitForStarted();
+        process.write(words.join(QLatin1Char('\n')).toUtf8());
+        process.closeWriteChannel();
+        process.waitForFinished(60000);
+        return QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    };
+    const QStringList words = clipOf.keys();
+    QStringList lower;
+    for (const QString &word : words)
+        lower << word.toLower();
+    const QStringList asShown = sounds(words);
+    const QStringList asCommon = sounds(lower);
+    QCOMPARE(asShown.size(), words.size());
+    QCOMPARE(asCommon.size(), words.size());
+    QTemporaryDir tmp;
+    QStringList problems;
+    for (int i = 0; i < words.size(); ++i) {
+        if (asShown.at(i) == asCommon.at(i))
+            continue;
+        SoundJob job;
+        job.kind = SoundJob::Speech;
+        job.label = words.at(i);
+        job.text = lower.at(i);
+        job.output = tmp.filePath(lower.at(i) + QStringLiteral(".wav"));
+        const QStringList errors = runSoundJobs({job}, tools, tmp.filePath(QStringLiteral("cache")));
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
+        if (fileHash(job.output) != fileHash(QDir(kProgramDir).filePath(clipOf.value(words.at(i)))))
+            problems << QStringLiteral("%1 says \"%2\" as %3, not as %4")
+                            .arg(clipOf.value(words.at(i)), words.at(i), asShown.at(i).trimmed(), asCommon.at(i).trimmed());
+    }
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
 }
 
 void TestVerbalContent::manifestListsTheTestsClips()

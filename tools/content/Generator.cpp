@@ -243,7 +243,9 @@ public:
                 SoundJob job;
                 job.kind = SoundJob::Speech;
                 job.label = QStringLiteral("content/db/VerbalIQ_Items.tsv");
-                job.text = clip.word;
+                // The buttons show the words with a capital; spoken so, espeak-ng reads some as names
+                // ("Polish" as the nationality), so the clip says the word in lower case.
+                job.text = clip.word.toLower();
                 addJob(jobs, job, clip.path);
             }
         } else {
