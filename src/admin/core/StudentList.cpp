@@ -1,0 +1,7 @@
+#include "admin/core/StudentList.h"
+
+StudentListData &StudentList()
+{
+    static StudentListData list;
+    return list;
+}
