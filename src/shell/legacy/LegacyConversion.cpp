@@ -1,0 +1,372 @@
+#include "shell/legacy/LegacyConversion.h"
+
+#include "common/people/NameTidying.h"
+#include "common/people/UserId.h"
+#include "library/ApplicationSetting.h"
+#include "library/TracedError.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/SqlText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+#include <cmath>
+#include <limits>
+
+using kivo::legacy::ColumnPair;
+using kivo::legacy::OldTest;
+using kivo::legacy::ValueKind;
+
+namespace {
+
+const QString Program = QStringLiteral("KivoShell");
+const QString Container = QStringLiteral("Legacy");
+
+QString trace(const char *procedure)
+{
+    return kivo::traceLine(Program, Container, QLatin1String(procedure));
+}
+
+// A value that names its column in the error, so that a bad old row can be found.
+[[noreturn]] void badValue(int number, const QString &column)
+{
+    throw kivo::TracedError(number, Program,
+                            QStringLiteral("%1 (column %2)").arg(kivo::standardErrorMessage(number), column));
+}
+
+bool isBlank(const QVariant &value)
+{
+    return value.isNull() || (value.typeId() == QMetaType::QString && value.toString().trimmed().isEmpty());
+}
+
+double toNumber(const QVariant &value, const QString &column)
+{
+    bool ok = false;
+    const double number = value.isNull() ? 0.0 : value.toDouble(&ok);
+    if (!ok || !std::isfinite(number))
+        badValue(13, column); // Type mismatch
+    return number;
+}
+
+// A 16-bit integer, rounded half to even; an empty cell is 0.
+qint16 toInt16(const QVariant &value, const QString &column)
+{
+    if (isBlank(value))
+        return 0;
+    const double rounded = std::nearbyint(toNumber(value, column));
+    if (rounded < std::numeric_limits<qint16>::min() || rounded > std::numeric_limits<qint16>::max())
+        badValue(6, column); // Overflow
+    return static_cast<qint16>(rounded);
+}
+
+// A single-precision real; an empty cell is 0.
+float toSingle(const QVariant &value, const QString &column)
+{
+    if (isBlank(value))
+        return 0.0f;
+    const double number = toNumber(value, column);
+    if (std::fabs(number) > std::numeric_limits<float>::max())
+        badValue(6, column);
+    return static_cast<float>(number);
+}
+
+// The stored form of a single: its shortest decimal text, so 12.3 stays 12.3 in a double column.
+double singleForStorage(float value)
+{
+    return QString::number(value, 'g', std::numeric_limits<float>::max_digits10 - 2).toDouble();
+}
+
+QString toText(const QVariant &value)
+{
+    return value.isNull() ? QString() : value.toString();
+}
+
+void insertRow(kivo::Connection &db, const QString &table, const QStringList &columns, const QVariantList &values)
+{
+    QStringList quoted;
+    QStringList markers;
+    QVariantMap params;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        quoted << kivo::quoteIdentifier(columns.at(i));
+        markers << QStringLiteral("?v%1").arg(i);
+        params.insert(QStringLiteral("v%1").arg(i), values.at(i));
+    }
+    db.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                   .arg(kivo::quoteIdentifier(table), quoted.join(u", "), markers.join(u", ")),
+               params);
+}
+
+OldTest testOf(qint16 testCode, int flag)
+{
+    static const OldTest tests[3][3] = {
+        {OldTest::Rhymes, OldTest::Races, OldTest::Friends},
+        {OldTest::JuniorSegments, OldTest::JuniorMobile, OldTest::JuniorNonWords},
+        {OldTest::SecondarySegments, OldTest::SecondaryMobile, OldTest::SecondaryNonWords},
+    };
+    return tests[testCode - 1][flag];
+}
+
+bool hasTestSet(qint16 testCode)
+{
+    return testCode >= 1 && testCode <= 3;
+}
+
+void copyReplacing(const QString &from, const QString &to)
+{
+    QFile source(from);
+    QSaveFile target(to);
+    if (!source.open(QIODevice::ReadOnly))
+        throw kivo::TracedError(53, Program, QStringLiteral("File not found: %1").arg(from));
+    if (!target.open(QIODevice::WriteOnly))
+        throw kivo::TracedError(75, Program, QStringLiteral("Path/File access error: %1").arg(to));
+    while (!source.atEnd()) {
+        const QByteArray chunk = source.read(1 << 20);
+        if (chunk.isEmpty() || target.write(chunk) != chunk.size()) {
+            target.cancelWriting();
+            break;
+        }
+    }
+    // The new data file is replaced only once the whole copy is on disk.
+    if (!target.commit())
+        throw kivo::TracedError(75, Program, QStringLiteral("Path/File access error: %1").arg(to));
+}
+
+} // namespace
+
+LegacyConversion::LegacyConversion(kivo::ApplicationSetting &settings)
+    : m_settings(settings)
+{
+}
+
+QStringList LegacyConversion::flagColumns(qint16 testCode)
+{
+    switch (testCode) {
+    case 1: return {QStringLiteral("RhymesDovil"), QStringLiteral("RacesDovil"), QStringLiteral("FriendsDovil")};
+    case 2: return {QStringLiteral("SegmentsJunior"), QStringLiteral("MobileJunior"), QStringLiteral("NonWordsJunior")};
+    case 3:
+        return {QStringLiteral("SegmentsSecondary"), QStringLiteral("MobileSecondary"),
+                QStringLiteral("NonWordsSecondary")};
+    default: return {};
+    }
+}
+
+QStringList LegacyConversion::blankResultTables(qint16 testCode)
+{
+    switch (testCode) {
+    case 1:
+        return {QStringLiteral("Dovil_Friends_Data"), QStringLiteral("Dovil_Races_Data"),
+                QStringLiteral("Dovil_Rhymes_Data")};
+    case 2:
+        return {QStringLiteral("Jun_Mobile_Data"), QStringLiteral("Jun_NonWords_Data"),
+                QStringLiteral("Jun_Segments_Data")};
+    case 3:
+        return {QStringLiteral("Sec_Mobile_Data"), QStringLiteral("Sec_NonWords_Data"),
+                QStringLiteral("Sec_Segments_Data")};
+    default: return {};
+    }
+}
+
+void LegacyConversion::Convert_Old_DataBase(const QString &oldDatabasePath)
+{
+    try {
+        const QDir base(m_settings.BaseDirectory());
+        const QString conversionPath = base.filePath(QStringLiteral("system/Ostra05ConversionDB.mdb"));
+        const QString newDataPath = base.filePath(QStringLiteral("system/Ostra05Data.mdb"));
+        m_settings.setConversionDatabaseFilename(conversionPath);
+
+        kivo::Connection oldDb;
+        oldDb.openFile(oldDatabasePath);
+        Load_Old_People(oldDb);
+
+        kivo::Connection newDb;
+        newDb.openFile(m_settings.ConversionDatabaseFilename());
+        {
+            kivo::Transaction transaction(newDb);
+            m_codesInUse.clear();
+            kivo::Recordset codes;
+            codes.open(newDb, QStringLiteral("SELECT StudentCode FROM Ostra_People"), kivo::LockType::ReadOnly);
+            for (; !codes.eof(); codes.moveNext())
+                m_codesInUse.insert(toText(codes.field(QStringLiteral("StudentCode"))));
+            codes.close();
+
+            Create_New_People(newDb);
+            Convert_Test_Results(oldDb, newDb);
+            transaction.commit();
+        }
+        newDb.close();
+        oldDb.close();
+        copyReplacing(conversionPath, newDataPath);
+    } catch (...) {
+        kivo::rethrowTraced(trace("Convert_Old_DataBase"));
+    }
+}
+
+void LegacyConversion::Load_Old_People(kivo::Connection &oldDb)
+{
+    try {
+        m_people.clear();
+        kivo::Recordset rs;
+        rs.open(oldDb, QStringLiteral("SELECT * FROM \"People\""), kivo::LockType::ReadOnly);
+        for (; !rs.eof(); rs.moveNext()) {
+            Person person;
+            person.id = rs.field(QStringLiteral("ID"));
+            person.surname = rs.field(QStringLiteral("Surname"));
+            person.forename = rs.field(QStringLiteral("Forename"));
+            person.sex = rs.field(QStringLiteral("Sex"));
+            person.dob = rs.field(QStringLiteral("DOB"));
+            person.testCode = toInt16(rs.field(QStringLiteral("TestCode")), QStringLiteral("TestCode"));
+            person.exportFlag = toInt16(rs.field(QStringLiteral("ExportFlag")), QStringLiteral("ExportFlag"));
+            person.comment = toText(rs.field(QStringLiteral("Comment")));
+            const QStringList flags = flagColumns(person.testCode);
+            for (int i = 0; i < flags.size(); ++i) {
+                const QString date = flags.at(i) + QStringLiteral("_Date");
+                const QString age = flags.at(i) + QStringLiteral("_AgeM");
+                // A flag of 2 or more means taken, like 1; 0 and below mean not taken.
+                person.flags[i] = qMin<qint16>(toInt16(rs.field(flags.at(i)), flags.at(i)), 1);
+                person.dates[i] = toText(rs.field(date));
+                person.ages[i] = toSingle(rs.field(age), age);
+            }
+            m_people.push_back(person);
+        }
+        rs.close();
+    } catch (...) {
+        kivo::rethrowTraced(trace("Load_Old_People"));
+    }
+}
+
+void LegacyConversion::Create_New_People(kivo::Connection &newDb)
+{
+    try {
+        for (Person &person : m_people) {
+            Create_Student_Code(person.surname, person.forename);
+            person.studentCode = m_currentCode;
+            Add_Converted_Person(newDb, person);
+            Add_Blank_Result_Rows(newDb, person);
+        }
+    } catch (...) {
+        kivo::rethrowTraced(trace("Create_New_People"));
+    }
+}
+
+void LegacyConversion::Create_Student_Code(const QVariant &surname, const QVariant &forename)
+{
+    // The User ID rule, with an apostrophe of a name turning into "X".
+    QString surnameText = toText(surname);
+    QString forenameText = toText(forename);
+    RemoveCharacters(surnameText, u'\'', u'X');
+    RemoveCharacters(forenameText, u'\'', u'X');
+    // Each result row is found again by its code, so no two persons may share one.
+    m_currentCode = Create_Unique_ID(surnameText, forenameText,
+                                     [this](const QString &code) { return m_codesInUse.contains(code); });
+    m_codesInUse.insert(m_currentCode);
+}
+
+void LegacyConversion::Add_Converted_Person(kivo::Connection &newDb, const Person &person)
+{
+    try {
+        QStringList columns = {QStringLiteral("StudentCode"), QStringLiteral("Surname"), QStringLiteral("Forename"),
+                               QStringLiteral("Sex"), QStringLiteral("DOB"), QStringLiteral("TestCode"),
+                               QStringLiteral("ExportFlag"), QStringLiteral("Comment")};
+        QVariantList values = {person.studentCode, person.surname, person.forename, person.sex, person.dob,
+                               person.testCode, person.exportFlag, person.comment};
+        const QStringList flags = flagColumns(person.testCode);
+        for (int i = 0; i < flags.size(); ++i) {
+            columns << flags.at(i) << flags.at(i) + QStringLiteral("_Date") << flags.at(i) + QStringLiteral("_AgeM");
+            values << person.flags[i] << person.dates[i] << singleForStorage(person.ages[i]);
+        }
+        insertRow(newDb, QStringLiteral("Ostra_People"), columns, values);
+    } catch (...) {
+        kivo::rethrowTraced(trace("Add_Converted_Person"));
+    }
+}
+
+void LegacyConversion::Add_Blank_Result_Rows(kivo::Connection &newDb, const Person &person)
+{
+    try {
+        for (const QString &table : blankResultTables(person.testCode))
+            insertRow(newDb, table, {QStringLiteral("StudentCode")}, {person.studentCode});
+    } catch (...) {
+        kivo::rethrowTraced(trace("Add_Blank_Result_Rows"));
+    }
+}
+
+void LegacyConversion::Convert_Test_Results(kivo::Connection &oldDb, kivo::Connection &newDb)
+{
+    try {
+        for (const Person &person : m_people) {
+            if (!hasTestSet(person.testCode))
+                continue;
+            for (int flag = 0; flag < 3; ++flag) {
+                if (person.flags[flag] > 0)
+                    convertResult(oldDb, newDb, testOf(person.testCode, flag), person);
+            }
+        }
+    } catch (...) {
+        kivo::rethrowTraced(trace("Convert_Test_Results"));
+    }
+}
+
+// Reads the person's row of the old result table and writes it into the person's blank row of
+// the new one.
+void LegacyConversion::convertResult(kivo::Connection &oldDb, kivo::Connection &newDb, OldTest test,
+                                     const Person &person)
+{
+    const QString oldName = kivo::legacy::oldTable(test);
+    const QString newName = kivo::legacy::newTable(test);
+    QStringList assignments;
+    QVariantMap params;
+    try {
+        kivo::Recordset rs;
+        rs.open(oldDb,
+                QStringLiteral("SELECT * FROM %1 WHERE %2 = ?id")
+                    .arg(kivo::quoteIdentifier(oldName), kivo::quoteIdentifier(QStringLiteral("Pupil ID"))),
+                kivo::LockType::ReadOnly, {{QStringLiteral("id"), person.id}});
+        if (rs.eof()) {
+            throw kivo::TracedError(kivo::DbError::NoCurrentRow, Program,
+                                    QStringLiteral("No row for pupil %1 in %2").arg(toText(person.id), oldName));
+        }
+        bool fromFirstItem = true;
+        if (test == OldTest::Rhymes) {
+            const QVariant firstTime = rs.field(kivo::legacy::rhymesRouteColumn());
+            if (firstTime.isNull())
+                badValue(13, kivo::legacy::rhymesRouteColumn());
+            fromFirstItem = toNumber(firstTime, kivo::legacy::rhymesRouteColumn()) > 0;
+        }
+
+        const QList<ColumnPair> columns = kivo::legacy::resultColumns(test, fromFirstItem);
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            const ColumnPair &pair = columns.at(i);
+            QVariant value = rs.field(pair.oldColumn);
+            switch (pair.kind) {
+            case ValueKind::AsIs: break;
+            case ValueKind::Number:
+                if (value.isNull())
+                    badValue(13, pair.oldColumn);
+                value = toNumber(value, pair.oldColumn);
+                break;
+            case ValueKind::Text: value = toText(value); break;
+            }
+            const QString marker = QStringLiteral("v%1").arg(i);
+            assignments << QStringLiteral("%1 = ?%2").arg(kivo::quoteIdentifier(pair.newColumn), marker);
+            params.insert(marker, value);
+        }
+        rs.close();
+    } catch (...) {
+        kivo::rethrowTraced(kivo::traceLine(Program, Container, kivo::legacy::readerName(test)));
+    }
+    try {
+        params.insert(QStringLiteral("code"), person.studentCode);
+        const qint64 changed = newDb.execute(QStringLiteral("UPDATE %1 SET %2 WHERE StudentCode = ?code")
+                                                 .arg(kivo::quoteIdentifier(newName), assignments.join(u", ")),
+                                             params);
+        if (changed != 1) {
+            throw kivo::TracedError(kivo::DbError::NoCurrentRow, Program,
+                                    QStringLiteral("No row for student %1 in %2").arg(person.studentCode, newName));
+        }
+    } catch (...) {
+        kivo::rethrowTraced(kivo::traceLine(Program, Container, kivo::legacy::writerName(test)));
+    }
+}
