@@ -1,11 +1,25 @@
+// KivoTest: the assessment program. The menu shell starts it with the launch argument; anything
+// else sends the user back to the shell.
+#include "assessment/core/AssessmentScreens.h"
+#include "assessment/core/AssessmentState.h"
+#include "assessment/core/Form8.h"
+#include "common/DbUiPrompt.h"
+
 #include <QApplication>
-#include <QLabel>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QLabel window(QStringLiteral("KivoTest"));
-    window.setWindowTitle(QStringLiteral("KIVO Vavu"));
-    window.showMaximized();
+    QApplication::setApplicationName(QStringLiteral("KivoTest"));
+    QApplication::setApplicationDisplayName(QString::fromLatin1(kAssessmentDisplayName));
+    QApplication::setQuitOnLastWindowClosed(false); // screens replace one another
+
+    kivo::wireDbUiToPrompt(); // Abort in a database box ends the program without the shell
+    registerAssessmentScreens();
+
+    Form8 form8(QApplication::arguments().mid(1));
+    if (!form8.Form_Load())
+        return 0;
+    form8.showMaximized();
     return app.exec();
 }

@@ -1,0 +1,9 @@
+#include "assessment/core/AssessmentScreens.h"
+
+#include "assessment/core/AssessmentNavigation.h"
+#include "assessment/core/Form77.h"
+
+void registerAssessmentScreens()
+{
+    AssessmentNavigation::registerScreen(QStringLiteral("Form77"), [] { return new Form77; });
+}

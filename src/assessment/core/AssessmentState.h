@@ -1,0 +1,46 @@
+#pragma once
+
+#include "common/launch/LaunchArguments.h"
+#include "scoring/ReasoningLevel.h"
+
+#include <QString>
+
+#include <optional>
+
+// The person taking the tests in this run of the program.
+struct CurrentStudentRecord
+{
+    QString StudentCode;
+    QString Surname;
+    QString Forename;
+    QString DOB; // "dd/mm/yy"
+};
+
+// What the start form of the assessment program sets up once and every screen reads for the rest
+// of the run, plus the few values the screens hand on to one another.
+struct AssessmentState
+{
+    QString programFolder;          // the folder of the program file
+    QString workingDatabasePath;
+    QString templatePath;
+    QString dataFolder;             // with its trailing "/"; the picture fetch writes its temporary file here
+    QString dataConnectionString;   // "Provider=...;Data Source=" + the working database
+    QString imageConnectionString;  // "Provider=...;Data Source=" + the image database beside it
+
+    // People rows as the module menu last counted them, plus the registrations since; empty until
+    // the menu has first counted.
+    std::optional<qint64> registeredCount;
+    // Difficulty values of the matrix items, read by each opening of the module menu.
+    std::optional<kivo::ReasoningPValues> reasoningPValues;
+
+    CurrentStudentRecord CurrentStudent;
+
+    kivo::LaunchArguments launch;
+};
+
+AssessmentState &assessmentState();
+// Back to the values before start-up (tests start each case afresh).
+void resetAssessmentState();
+
+inline constexpr char kAssessmentConnectionPrefix[] = "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=";
+inline constexpr char kAssessmentDisplayName[] = "KIVO Vavu";

@@ -1,0 +1,142 @@
+// Start-up of the assessment program: the launch check, the data folder and the paths every
+// screen reads.
+#include "AssessmentFixture.h"
+
+class AssessmentStartupTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void wrongCommandLineReturnsToShell_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<bool>("token");
+        QTest::newRow("no argument") << QStringList() << true;
+        QTest::newRow("launch argument and a blank") << QStringList{"739154 "} << true;
+        QTest::newRow("launch argument and more") << QStringList{"739154x"} << true;
+        QTest::newRow("two arguments") << QStringList{"739154", "x"} << true;
+        QTest::newRow("launch argument without the token") << QStringList{"739154"} << false;
+    }
+    void wrongCommandLineReturnsToShell()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(bool, token);
+        AssessmentFixture f;
+        AssessmentFixture::makeDatabase(f.database);
+        QVERIFY(!f.start(args, token));
+        QCOMPARE(f.launched.size(), 1);
+        QCOMPARE(f.launched[0].program, f.program + "/KivoShell");
+        QCOMPARE(f.launched[0].args, QStringList{"482"});
+        QCOMPARE(f.exits, QList<int>{0});
+        QVERIFY(f.boxes().isEmpty());
+        QVERIFY(!AssessmentNavigation::current());
+    }
+
+    void startsOnTheModuleMenuAfterASecond()
+    {
+        AssessmentFixture f;
+        AssessmentFixture::makeDatabase(f.database, 2);
+        kivo::issueLaunchToken();
+        Form8 form8({"739154"});
+        QVERIFY(form8.Form_Load());
+        QVERIFY(!AssessmentNavigation::current());
+        QTRY_COMPARE_WITH_TIMEOUT(AssessmentNavigation::currentName(), QStringLiteral("Form77"), 3000);
+        // The menu counts half a second after it has opened.
+        QTRY_COMPARE_WITH_TIMEOUT(assessmentState().registeredCount, std::optional<qint64>(2), 3000);
+        QVERIFY(f.launched.isEmpty());
+        QVERIFY(f.boxes().isEmpty());
+        QCOMPARE(form8.windowTitle(), QStringLiteral("Form8"));
+        QCOMPARE(form8.palette().color(QPalette::Window), QColor(0xE0, 0xE0, 0xE0));
+        AssessmentNavigation::closeAll();
+    }
+
+    void dataFolder_data()
+    {
+        QTest::addColumn<QByteArray>("ini"); // "-": no product.ini; @S@ stands for the share
+        QTest::addColumn<bool>("dbInShare");
+        QTest::addColumn<bool>("warning");
+        QTest::addColumn<bool>("usesShare");
+        QTest::newRow("share holds the database") << QByteArray("database_sharepath=@S@") << true << false << true;
+        QTest::newRow("share named with its slash") << QByteArray("database_sharepath=@S@/") << true << false << true;
+        QTest::newRow("share without the database") << QByteArray("database_sharepath=@S@") << false << true << false;
+        QTest::newRow("key empty") << QByteArray("database_sharepath=") << false << false << false;
+        QTest::newRow("key missing") << QByteArray("versionnumber=5.1") << false << true << false;
+        QTest::newRow("product.ini missing") << QByteArray("-") << false << true << false;
+    }
+    void dataFolder()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(bool, dbInShare);
+        QFETCH(bool, warning);
+        QFETCH(bool, usesShare);
+        AssessmentFixture f;
+        const QString share = f.tmp.filePath("share");
+        QDir().mkpath(share);
+        AssessmentFixture::makeDatabase(f.database, 1);
+        AssessmentFixture::makeDatabase(share + "/KIVORuzaEmptyDatabase.mdb");
+        if (dbInShare)
+            AssessmentFixture::makeDatabase(share + "/KIVORuzaData.mdb", 3);
+        if (ini == "-")
+            QFile::remove(f.program + "/product.ini");
+        else
+            f.writeIni("[SETTINGS]\n" + ini.replace("@S@", share.toUtf8()) + "\n");
+
+        QVERIFY(f.start());
+        QCOMPARE(AssessmentNavigation::currentName(), QStringLiteral("Form77"));
+        const QString folder = usesShare ? share + "/" : f.dataFolder;
+        const AssessmentState &s = assessmentState();
+        QCOMPARE(s.dataFolder, folder);
+        QCOMPARE(s.workingDatabasePath, folder + "KIVORuzaData.mdb");
+        QCOMPARE(s.templatePath, folder + "KIVORuzaEmptyDatabase.mdb");
+        QCOMPARE(s.dataConnectionString, "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + folder + "KIVORuzaData.mdb");
+        QCOMPARE(s.imageConnectionString,
+                 "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + folder + "image_database.mdb");
+        // The menu counted the people of the database in use.
+        QCOMPARE(s.registeredCount, std::optional<qint64>(usesShare ? 3 : 1));
+        if (!warning) {
+            QVERIFY(f.boxes().isEmpty());
+            return;
+        }
+        QCOMPARE(f.boxes().size(), 1);
+        const kivo::PromptRecord box = f.boxes().first();
+        QCOMPARE(box.title, QStringLiteral("Warning"));
+        QCOMPARE(box.icon, kivo::PromptIcon::Critical);
+        QCOMPARE(box.buttons, kivo::PromptButtons::Ok);
+        const QString shareText = ini.startsWith("database_sharepath") ? share + "/" : QString();
+        QVERIFY2(box.text.startsWith("Please check that the file 'KIVORuzaData' is in the folder path " + shareText
+                                     + "\nOtherwise I will look for databases in the the default path:\n"
+                                     + f.dataFolder + "\n"),
+                 qPrintable(box.text));
+    }
+
+    void commonFolderMissingEndsWithoutShell()
+    {
+        AssessmentFixture f;
+        qputenv("KIVO_COMMON_APPDATA", f.tmp.filePath("nowhere").toUtf8());
+        QVERIFY(f.start());
+        QCOMPARE(f.boxes().size(), 1);
+        QCOMPARE(f.boxes().first().text, QStringLiteral("Folder Does Not Exist"));
+        QCOMPARE(f.boxes().first().icon, kivo::PromptIcon::None);
+        QCOMPARE(f.exits, QList<int>{1});
+        QVERIFY(f.launched.isEmpty());
+        QVERIFY(!AssessmentNavigation::current());
+    }
+
+    // No database in the data folder: start-up goes on, the menu's first read reports it and the
+    // menu stays usable; the missing file is not created.
+    void missingDatabaseIsReportedByTheMenu()
+    {
+        AssessmentFixture f;
+        QVERIFY(f.start());
+        QCOMPARE(AssessmentNavigation::currentName(), QStringLiteral("Form77"));
+        QVERIFY(!f.boxes().isEmpty());
+        QCOMPARE(f.boxes().first().buttons, kivo::PromptButtons::AbortRetryIgnore);
+        QVERIFY(f.exits.isEmpty());
+        QVERIFY(!QFile::exists(f.database));
+        QCOMPARE(assessmentState().registeredCount, std::nullopt);
+        QCOMPARE(assessmentState().reasoningPValues, std::nullopt);
+    }
+};
+
+QTEST_MAIN(AssessmentStartupTest)
+#include "tst_assessmentstartup.moc"
