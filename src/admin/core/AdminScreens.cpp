@@ -4,10 +4,12 @@
 #include "admin/core/Form2.h"
 #include "admin/core/frmMenu.h"
 #include "admin/core/registration/Form10.h"
+#include "admin/people/delete/Form9.h"
 
 void registerAdminScreens()
 {
     AdminNavigation::registerScreen(QStringLiteral("frmMenu"), [] { return new frmMenu; });
     AdminNavigation::registerScreen(QStringLiteral("Form2"), [] { return new Form2; });
     AdminNavigation::registerScreen(QStringLiteral("Form10"), [] { return new Form10; });
+    AdminNavigation::registerScreen(QStringLiteral("Form9"), [] { return new Form9; });
 }
