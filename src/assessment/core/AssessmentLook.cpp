@@ -6,8 +6,12 @@
 #include "platform/OleColor.h"
 #include "platform/Twips.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGroupBox>
+#include <QStyle>
+#include <QStyleFactory>
 
 namespace AssessmentLook {
 
@@ -50,6 +54,23 @@ QPixmap picture(const QString &relativePath)
         return {};
     const QString path = QDir(assessmentState().programFolder).filePath(relativePath);
     return QFileInfo::exists(path) ? QPixmap(path) : QPixmap();
+}
+
+void frameLook(QGroupBox *box, quint32 oleColour)
+{
+    // The application style's own group box darkens its inside; the plain one does not.
+    static QStyle *plain = [] {
+        QStyle *style = QStyleFactory::create(QStringLiteral("Windows"));
+        if (style)
+            style->setParent(qApp);
+        return style;
+    }();
+    if (plain)
+        box->setStyle(plain);
+    box->setAutoFillBackground(true);
+    QPalette p = box->palette();
+    p.setColor(QPalette::Window, kivo::oleColor(oleColour));
+    box->setPalette(p);
 }
 
 QLabel *logo(QWidget *parent, const char *name, int left, int top)

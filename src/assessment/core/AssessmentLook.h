@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class HotLabel;
+class QGroupBox;
 
 // Pieces that the assessment program's screens share on top of the common screen base. Positions
 // in twips.
@@ -19,6 +20,9 @@ HotLabel *button(QWidget *parent, const char *name, const QString &caption, int 
                  const QString &picture, quint32 backColour = 0x00FFFFFF);
 // A picture of the program folder (its relative path), or a null pixmap when it is not there.
 QPixmap picture(const QString &relativePath);
+// A captioned frame filled to its edges with an OLE colour, an etched line round it and the
+// caption on that line.
+void frameLook(QGroupBox *box, quint32 oleColour);
 // The product logo, 4500 x 885 twips at the given place.
 QLabel *logo(QWidget *parent, const char *name, int left, int top);
 
