@@ -262,6 +262,20 @@ private slots:
         QCOMPARE(assessmentState().CurrentStudent.StudentCode, QString());
     }
 
+    // Enter walks from the surname to the forename to the day list.
+    void enterMovesOn()
+    {
+        openRegistration();
+        form()->show();
+        form()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form()));
+        child<QLineEdit>("Text3")->setFocus();
+        QTest::keyClick(child<QLineEdit>("Text3"), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), child<QWidget>("Text4"));
+        QTest::keyClick(child<QLineEdit>("Text4"), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), child<QWidget>("Combo2"));
+    }
+
     void hints_data()
     {
         QTest::addColumn<QString>("control");
