@@ -8,6 +8,7 @@
 #include "admin/reports/Form36.h"
 #include "admin/people/import/Form41.h"
 #include "admin/people/delete/Form9.h"
+#include "admin/people/finetuning/Form15.h"
 
 void registerAdminScreens()
 {
@@ -17,5 +18,6 @@ void registerAdminScreens()
     AdminNavigation::registerScreen(QStringLiteral("Form20"), [] { return new Form20; });
     AdminNavigation::registerScreen(QStringLiteral("Form36"), [] { return new Form36; });
     AdminNavigation::registerScreen(QStringLiteral("Form9"), [] { return new Form9; });
+    AdminNavigation::registerScreen(QStringLiteral("Form15"), [] { return new Form15; });
     AdminNavigation::registerScreen(QStringLiteral("Form41"), [] { return new Form41; });
 }
