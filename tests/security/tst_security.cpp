@@ -1,12 +1,14 @@
 #include "admin/core/AdminState.h"
 #include "admin/core/StudentList.h"
 #include "admin/people/security/Form20.h"
+#include "common/DbUi.h"
 #include "common/Password.h"
 #include "common/Schema.h"
 #include "controls/hotlabel/HotLabel.h"
 #include "platform/PrintDialogs.h"
 #include "platform/Prompt.h"
 #include "platform/db/Connection.h"
+#include "platform/db/FaultInjection.h"
 #include "platform/grid/SpreadsheetGrid.h"
 
 #include <QApplication>
@@ -48,6 +50,8 @@ private slots:
     void chosenGroupStaysWithThePersonUntilReload();
     void vanishedPersonIsReportedNotSaved();
     void printedSheetShowsTheMask();
+    void failedWriteChangesNothing_data();
+    void failedWriteChangesNothing();
 
 private:
     QVariant value(const QString &sql) { return m_cn.scalar(sql); }
@@ -103,6 +107,8 @@ void TestSecurity::cleanup()
     m_form = nullptr;
     m_cn.close();
     kivo::PrintDialogs::setScripted(false);
+    kivo::faults::clear();
+    kivo::setDbUi({});
 }
 
 QStringList TestSecurity::sheetRow(int row) const
@@ -440,6 +446,63 @@ void TestSecurity::printedSheetShowsTheMask()
     kivo::PrintDialogs::cancelNext();
     click("HotLabel2");
     QVERIFY(Prompt::shown().isEmpty());
+}
+
+void TestSecurity::failedWriteChangesNothing_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<bool>("retry");
+    for (const char *op : {"rename", "disband", "group update"}) {
+        QTest::newRow(op) << QString::fromLatin1(op) << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1, retried").arg(QLatin1String(op)))) << QString::fromLatin1(op) << true;
+    }
+}
+
+// The second write of each group operation fails: the first is undone with it, and Retry runs
+// the whole operation again.
+void TestSecurity::failedWriteChangesNothing()
+{
+    QFETCH(QString, operation);
+    QFETCH(bool, retry);
+    QStringList boxes;
+    kivo::DbUi ui;
+    ui.abortRetryIgnore = [&](const QString &title, const QString &) {
+        boxes << title;
+        return retry ? kivo::AdoBoxAnswer::Retry : kivo::AdoBoxAnswer::Ignore;
+    };
+    kivo::setDbUi(ui);
+    const QString snapshotSql = QStringLiteral(
+        "SELECT (SELECT group_concat(GroupName || Show_Name || Dob_as_pw, ',') FROM KIVO_Groups) || '/' || "
+        "(SELECT group_concat(StudentCode || GroupName || Show_Name || Dob_as_pw, ',') FROM People)");
+    const QString before = value(snapshotSql).toString();
+
+    if (operation == QLatin1String("rename")) {
+        choose("Combo4", QStringLiteral("Year 7"));
+        QTest::keyClicks(child<QLineEdit>("Text3"), QStringLiteral("Year 8"));
+        kivo::faults::failDataStatement(2);
+        click("HotLabel4");
+    } else if (operation == QLatin1String("disband")) {
+        choose("Combo5", QStringLiteral("Year 7"));
+        Prompt::queueAnswer(PromptAnswer::Yes);
+        kivo::faults::failDataStatement(2);
+        click("HotLabel5");
+    } else {
+        choose("Combo2", QStringLiteral("Year 7"));
+        setOption("Option4");
+        kivo::faults::failDataStatement(2);
+        click("HotLabel6");
+    }
+    QCOMPARE(boxes, QStringList{QStringLiteral("Error Information: ado_Open")});
+    const QString after = value(snapshotSql).toString();
+    if (!retry) {
+        QCOMPARE(after, before);
+        return;
+    }
+    const QHash<QString, QString> expected{
+        {"rename", "Universal11,Year 811,Staff10/BROAMY482KQZUniversal11,TAYBEN111AAAYear 801,SMIJOE222BBBYear 810"},
+        {"disband", "Universal11,Staff10/BROAMY482KQZUniversal11,TAYBEN111AAAUniversal01,SMIJOE222BBBUniversal10"},
+        {"group update", "Universal11,Year 701,Staff10/BROAMY482KQZUniversal11,TAYBEN111AAAYear 701,SMIJOE222BBByear 701"}};
+    QCOMPARE(after, expected.value(operation));
 }
 
 QTEST_MAIN(TestSecurity)
