@@ -145,13 +145,13 @@ Form20::Form20(QWidget *parent) : kivo::ScreenBase(parent)
     m_grid->setGeometry(kivo::twipsRect(240, 1800, 11235, 6255));
     m_grid->setColumnHeaders({QStringLiteral("User ID"), QStringLiteral("Student"), QStringLiteral("D.O.B"),
                               QStringLiteral("Password"), QStringLiteral("Group/Class"), QStringLiteral("Login list")});
-    const double widths[] = {14, 20, 11, 14, 20, 10};
-    for (int col = 1; col <= 6; ++col)
-        m_grid->setColumnWidthChars(col, widths[col - 1]);
+    // Each column under its title above the sheet.
+    for (int col = 0; col < 6; ++col)
+        m_grid->setColumnWidth(col, kivo::twipsToPixels(columns[col].width));
 
-    QLabel *countCaption = AdminLook::label(frame, "Label9", QStringLiteral("Number registered:"), 12120, 1080, 2000, 285);
+    QLabel *countCaption = AdminLook::label(frame, "Label9", QStringLiteral("Number registered:"), 12120, 1080, 2520, 285);
     AdminLook::style(countCaption, QStringLiteral("Verdana"), 9.75, kDarkBlue, true);
-    m_count = AdminLook::label(frame, "Label11", QString(), 14160, 1080, 1000, 285);
+    m_count = AdminLook::label(frame, "Label11", QString(), 14640, 1080, 720, 285);
     AdminLook::style(m_count, QStringLiteral("Verdana"), 9.75, kDarkBlue, true);
 
     // The person frame.
