@@ -12,6 +12,8 @@
 #include "platform/db/FaultInjection.h"
 #include "platform/grid/SpreadsheetGrid.h"
 
+#include <QApplication>
+#include <QEnterEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
@@ -39,6 +41,9 @@ private slots:
     void cleanup();
     void opensFromTheMenuNameWithImportDisabled();
     void invalidRecordsAreListedAndBlockTheImport();
+    void headerLineAndAnsiLetters();
+    void hintsOfTheCommands_data();
+    void hintsOfTheCommands();
     void previewThenImportWritesEveryone();
     void emptyLineNumbersRowsInPreviewAndImport();
     void answeringNoOrCancellingChangesNothing();
@@ -157,6 +162,52 @@ void TestForm41::invalidRecordsAreListedAndBlockTheImport()
     QCOMPARE(Prompt::shown().value(0).text, QStringLiteral("The file is not a text file."));
     QCOMPARE(row(2), QStringLiteral("||||||"));
     QCOMPARE(people(), 0);
+}
+
+void TestForm41::headerLineAndAnsiLetters()
+{
+    preview(fixture("header.txt"));
+    QCOMPARE(Prompt::shown().value(0).text,
+             QStringLiteral("1 record(s) could not be imported because of invalid data.\n\nErroneous records are:\n\n"
+                            "Record 1 has an invalid or missing gender indicator.\n"));
+    QCOMPARE(row(2), QStringLiteral("Smith|John|M|01/03/85|(will be created)||"));
+    QVERIFY(!child<HotLabel>("HotLabel3")->isEnabled());
+
+    Prompt::clearShown();
+    preview(fixture("cp1252.txt"));
+    QVERIFY(Prompt::shown().isEmpty());
+    QCOMPARE(row(1), QStringLiteral("Müller|Jürgen|M|01/03/85|(will be created)||Gruppe €"));
+    QCOMPARE(row(2), QStringLiteral("||||||"));
+    QVERIFY(child<HotLabel>("HotLabel3")->isEnabled());
+}
+
+void TestForm41::hintsOfTheCommands_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("hint");
+    QTest::newRow("Menu") << "HotLabel1" << "Return to Main Menu";
+    QTest::newRow("Preview file") << "HotLabel2"
+                                  << "Preview allows you to do a dry run and see whether the import file is exactly in "
+                                     "the right format to import. If not, importing the file may place the wrong data "
+                                     "into the database fields.";
+    QTest::newRow("Print out") << "HotLabel4"
+                               << "Print out the contents of the spreadsheet previewing the information you would like "
+                                  "to import.";
+    QTest::newRow("Import all") << "HotLabel3"
+                                << "If you have previewed an import file and wish to proceed and import the "
+                                   "individuals' details please select 'Import individuals'";
+}
+
+void TestForm41::hintsOfTheCommands()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, hint);
+    auto *h = m_form->findChild<HotLabel *>(control);
+    QVERIFY(h);
+    h->setEnabled(true);
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), h->mapToGlobal(QPointF(2, 2)));
+    QApplication::sendEvent(h, &enter);
+    QCOMPARE(m_form->hintLine()->text(), hint);
 }
 
 void TestForm41::previewThenImportWritesEveryone()
