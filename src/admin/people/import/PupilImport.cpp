@@ -38,7 +38,8 @@ QStringList hashPasswords(const QStringList &passwords, const std::function<void
         }
     };
 
-    const int workers = std::clamp(int(std::thread::hardware_concurrency()), 1, std::max(1, total));
+    // Each hash holds 19 MiB while it runs: a many-core machine uses at most 16 at once.
+    const int workers = std::clamp(int(std::thread::hardware_concurrency()), 1, std::clamp(total, 1, 16));
     std::vector<std::thread> threads;
     for (int w = 0; w < workers; ++w)
         threads.emplace_back(work);
