@@ -4,6 +4,7 @@
 #include "admin/core/Form2.h"
 #include "admin/core/frmMenu.h"
 #include "admin/core/registration/Form10.h"
+#include "admin/people/archives/Form60.h"
 #include "admin/people/security/Form20.h"
 #include "admin/reports/Form36.h"
 #include "admin/people/import/Form41.h"
@@ -15,6 +16,7 @@ void registerAdminScreens()
     AdminNavigation::registerScreen(QStringLiteral("frmMenu"), [] { return new frmMenu; });
     AdminNavigation::registerScreen(QStringLiteral("Form2"), [] { return new Form2; });
     AdminNavigation::registerScreen(QStringLiteral("Form10"), [] { return new Form10; });
+    AdminNavigation::registerScreen(QStringLiteral("Form60"), [] { return new Form60; });
     AdminNavigation::registerScreen(QStringLiteral("Form20"), [] { return new Form20; });
     AdminNavigation::registerScreen(QStringLiteral("Form36"), [] { return new Form36; });
     AdminNavigation::registerScreen(QStringLiteral("Form9"), [] { return new Form9; });

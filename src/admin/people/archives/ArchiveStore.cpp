@@ -205,7 +205,9 @@ QString keepSafetyCopy(const QString &workingDatabase, const QString &safetyFold
         snapshot(workingDatabase, path);
         return path;
     } catch (const ArchiveError &e) {
-        throw ArchiveError(e.number(), QStringLiteral("No safety copy of the working database could be kept in ")
+        // Its own number: a working database that cannot be read is no fault of the chosen file.
+        throw ArchiveError(e.number() == ArchiveError::NotADatabase ? EIO : e.number(),
+                           QStringLiteral("No safety copy of the working database could be kept in ")
                                            + QDir::toNativeSeparators(safetyFolder) + QStringLiteral(". ")
                                            + e.description());
     }
