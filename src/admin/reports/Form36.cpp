@@ -18,6 +18,7 @@
 
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QTimer>
 
@@ -70,8 +71,8 @@ Form36::Form36(QWidget *parent) : kivo::ScreenBase(parent)
                                        1680, 990, 12000, 495);
     AdminLook::style(label10, QStringLiteral("Verdana"), 15.75, 0x00800000, true);
     label10->setAlignment(Qt::AlignCenter);
-    bandLabel(frame, "Label3", QStringLiteral("Scores"), 5760, 1770, 2535, 0x00C0FFFF, 0x00000000, true);
-    bandLabel(frame, "Label4", QStringLiteral("Reasoning"), 8580, 1770, 1230, 0x00C00000, 0x00FFFFFF, false);
+    QLabel *label3 = bandLabel(frame, "Label3", QStringLiteral("Scores"), 5760, 1770, 2535, 0x00C0FFFF, 0x00000000, true);
+    QLabel *label4 = bandLabel(frame, "Label4", QStringLiteral("Reasoning"), 8580, 1770, 1230, 0x00C00000, 0x00FFFFFF, false);
 
     QLabel *label6 = AdminLook::label(
         frame, "Label6", QStringLiteral("WR - Word Recognition    WC - Word Construction    Mem - Working Memory"), 240,
@@ -94,6 +95,11 @@ Form36::Form36(QWidget *parent) : kivo::ScreenBase(parent)
         m_grid->setColumnAlignment(col, Qt::AlignCenter);
     m_grid->setRowHeaderWidthChars(4);
     m_grid->setHeaderSorting(true);
+    // No column is sorted yet: the rows come in risk order.
+    m_grid->horizontalHeader()->setSortIndicator(-1, Qt::DescendingOrder);
+    m_label3 = label3;
+    m_label4 = label4;
+    placeHeadings();
     // Escape on the grid leaves for the menu, as "Menu" does.
     connect(m_grid, &kivo::SpreadsheetGrid::closeRequested, this, &Form36::HotLabel1_Click);
 
@@ -126,6 +132,21 @@ Form36::Form36(QWidget *parent) : kivo::ScreenBase(parent)
     m_timer1->setInterval(1000);
     connect(m_timer1, &QTimer::timeout, this, &Form36::Timer1_Timer);
     m_timer1->start();
+}
+
+// The two headings stand over their columns as the grid's font lays them out.
+void Form36::placeHeadings()
+{
+    const auto overColumns = [this](QLabel *heading, int first, int last) {
+        const int left = m_grid->x() + m_grid->frameWidth() + m_grid->verticalHeader()->maximumWidth()
+                         + m_grid->columnViewportPosition(first - 1);
+        int width = 0;
+        for (int col = first; col <= last; ++col)
+            width += m_grid->columnWidth(col - 1);
+        heading->setGeometry(left, heading->y(), width, heading->height());
+    };
+    overColumns(m_label3, 4, 6);
+    overColumns(m_label4, 7, 8);
 }
 
 void Form36::Timer1_Timer()
@@ -258,6 +279,7 @@ void Form36::Sort_By_Risk()
     }
     if (widestCode > m_grid->columnWidth(0))
         m_grid->setColumnWidth(0, widestCode);
+    placeHeadings();
     m_grid->setRowCount(n);
 }
 

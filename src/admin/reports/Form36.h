@@ -45,9 +45,12 @@ public:
 
 private:
     void fillCell(int col, const QString &text, const QColor &back);
+    void placeHeadings();
 
     kivo::SpreadsheetGrid *m_grid;
     QLabel *m_label1;
+    QLabel *m_label3 = nullptr; // "Scores" over WR to Mem
+    QLabel *m_label4 = nullptr; // "Reasoning" over NVR and VR
     QLabel *m_label5;
     QTimer *m_timer1;
     int m_completed = 0;
