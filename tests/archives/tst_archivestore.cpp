@@ -38,9 +38,11 @@ void makeDatabase(const QString &path, int people, const QString &tag, const QSt
     c.openFile(path);
     kivo::schema::createWorkingDatabase(c, password);
     c.execute("UPDATE Customer_Details SET Institution = ?i, Xtra_Integer = 1", {{"i", institution}});
+    kivo::Transaction t(c);
     for (int i = 0; i < people; ++i)
         c.execute("INSERT INTO People (StudentCode, Surname, Forename) VALUES (?c, ?s, 'Ann')",
                   {{"c", QStringLiteral("CODE%1").arg(i)}, {"s", tag}});
+    t.commit();
 }
 
 // A database of the version before the groups table and the login columns of People.
