@@ -33,6 +33,9 @@ Form8::Form8(const QStringList &arguments, QWidget *parent) : QWidget(parent), m
     QPalette p = palette();
     p.setColor(QPalette::Window, kivo::oleColor(0x00E0E0E0));
     setPalette(p);
+    m_timer1.setSingleShot(true);
+    m_timer1.setInterval(1000);
+    connect(&m_timer1, &QTimer::timeout, this, &Form8::Timer1_Timer);
 }
 
 bool Form8::Form_Load()
@@ -46,12 +49,13 @@ bool Form8::Form_Load()
         return false;
     }
     s.viewing = false;
-    QTimer::singleShot(1000, this, &Form8::Timer1_Timer);
+    m_timer1.start();
     return true;
 }
 
 void Form8::Timer1_Timer()
 {
+    m_timer1.stop(); // the road runs once
     AdminState &s = adminState();
 
     const kivo::DataFolder folder = kivo::resolveDataFolder(s.programFolder);

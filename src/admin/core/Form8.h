@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
 
 // Start window of the administration program: the backdrop behind every screen. It checks the
@@ -17,7 +18,7 @@ public:
     // The launch check. False when the program was not started by the shell: the shell has then
     // been started with the return argument and the program is ending.
     bool Form_Load();
-    // The start-up road (fires once, a second after the load).
+    // The start-up road (fires once, a second after the load; a direct call stops the timer).
     void Timer1_Timer();
 
     // Reads the product's Customer_Details row into the program-wide settings; true when a row
@@ -26,4 +27,5 @@ public:
 
 private:
     QStringList m_arguments;
+    QTimer m_timer1;
 };
