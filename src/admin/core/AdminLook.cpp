@@ -1,84 +1,24 @@
 #include "admin/core/AdminLook.h"
 
 #include "admin/core/AdminState.h"
-#include "controls/hotlabel/HotLabel.h"
-#include "platform/Fonts.h"
-#include "platform/OleColor.h"
-#include "platform/Twips.h"
-
-#include <QApplication>
-#include <QDir>
-#include <QEvent>
-#include <QFileInfo>
-#include <QGroupBox>
-#include <QStyle>
-#include <QStyleFactory>
 
 namespace AdminLook {
-
-QLabel *label(QWidget *parent, const char *name, const QString &text, int left, int top, int width, int height)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setGeometry(kivo::twipsRect(left, top, width, height));
-    l->setTextFormat(Qt::PlainText);
-    return l;
-}
-
-void style(QLabel *l, const QString &family, double points, quint32 oleColour, bool bold, bool italic)
-{
-    l->setFont(kivo::windowsFont(family, points, bold, italic));
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, kivo::oleColor(oleColour));
-    l->setPalette(p);
-}
 
 HotLabel *button(QWidget *parent, const char *name, const QString &caption, int left, int top, double points,
                  int captionIndent, const QString &pictureName, const QString &fontFamily)
 {
-    auto *b = new HotLabel(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setFont(kivo::windowsFont(fontFamily, points));
-    b->setBackColor(0x00FFFFFF);
-    b->setHotUnderlined(true);
-    b->setHotForeColor(0x00808080);
-    b->setCaptionIndent(captionIndent);
-    b->setPicture(picture(pictureName));
-    b->setCaption(caption);
-    b->move(kivo::twipsPoint(left, top));
-    return b;
+    return kivo::ScreenParts::button(parent, name, caption, left, top, fontFamily, points, captionIndent,
+                                     picture(pictureName), 0x00FFFFFF);
 }
 
 QPixmap picture(const QString &relativePath)
 {
-    if (relativePath.isEmpty())
-        return {};
-    const QString path = QDir(adminState().programFolder).filePath(relativePath);
-    return QFileInfo::exists(path) ? QPixmap(path) : QPixmap();
-}
-
-void frameLook(QGroupBox *box, quint32 oleColour)
-{
-    static QStyle *plain = [] {
-        QStyle *style = QStyleFactory::create(QStringLiteral("Windows"));
-        if (style)
-            style->setParent(qApp);
-        return style;
-    }();
-    if (plain)
-        box->setStyle(plain);
-    box->setAutoFillBackground(true);
-    QPalette p = box->palette();
-    p.setColor(QPalette::Window, kivo::oleColor(oleColour));
-    box->setPalette(p);
+    return kivo::ScreenParts::picture(adminState().programFolder, relativePath);
 }
 
 QLabel *banner(QWidget *parent, const char *name)
 {
-    QLabel *l = label(parent, name, QString(), 5400, 120, 4500, 885);
-    l->setPixmap(picture(QStringLiteral("Pictures/Screens/banner.png")));
-    l->setScaledContents(true);
-    return l;
+    return kivo::ScreenParts::logo(parent, name, 5400, 120, picture(QStringLiteral("Pictures/Screens/banner.png")));
 }
 
 } // namespace AdminLook

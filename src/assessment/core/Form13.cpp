@@ -24,51 +24,13 @@
 namespace {
 
 constexpr int kBarStepTwips = 864; // five steps fill the 4320-twip track
-constexpr quint32 kLightCyan = 0x00FFFFC0;
 constexpr quint32 kLightGrey = 0x00E0E0E0;
 // People.Surname and People.Forename hold up to 50 characters.
 constexpr int kNameLength = 50;
 
-void entryLook(QWidget *w)
-{
-    w->setFont(kivo::windowsFont(QStringLiteral("Verdana"), 9.75, true));
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, kivo::oleColor(kLightCyan));
-    p.setColor(QPalette::Button, kivo::oleColor(kLightCyan));
-    w->setPalette(p);
-}
-
-QLineEdit *textBox(QWidget *parent, const char *name, int left, int top, int width, int height)
-{
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setGeometry(kivo::twipsRect(left, top, width, height));
-    entryLook(box);
-    return box;
-}
-
-QComboBox *list(QWidget *parent, const char *name, int left, int top, int width)
-{
-    auto *combo = new QComboBox(parent);
-    combo->setObjectName(QString::fromLatin1(name));
-    combo->setEditable(false);
-    combo->setGeometry(kivo::twipsRect(left, top, width, 360));
-    entryLook(combo);
-    return combo;
-}
-
-QFrame *shape(QWidget *parent, const char *name, int left, int top, int width, int height, quint32 fill)
-{
-    auto *s = new QFrame(parent);
-    s->setObjectName(QString::fromLatin1(name));
-    s->setGeometry(kivo::twipsRect(left, top, width, height));
-    s->setFrameShape(QFrame::Box);
-    s->setAutoFillBackground(true);
-    QPalette p = s->palette();
-    p.setColor(QPalette::Window, kivo::oleColor(fill));
-    s->setPalette(p);
-    return s;
-}
+using kivo::ScreenParts::list;
+using kivo::ScreenParts::shape;
+using kivo::ScreenParts::textBox;
 
 } // namespace
 

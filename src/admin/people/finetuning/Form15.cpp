@@ -59,28 +59,14 @@ QPixmap ballPicture(Form15::RetestValue look)
     return pixmap;
 }
 
-void entryLook(QWidget *w)
-{
-    w->setFont(kivo::windowsFont(QStringLiteral("Verdana"), 9.75, true));
-}
-
 QLineEdit *textBox(QWidget *parent, const char *name, int left, int top, int width)
 {
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setGeometry(kivo::twipsRect(left, top, width, 360));
-    entryLook(box);
-    return box;
+    return kivo::ScreenParts::textBox(parent, name, left, top, width, 360, kivo::ScreenParts::EntryLook::Plain);
 }
 
 QComboBox *list(QWidget *parent, const char *name, int left, int top, int width)
 {
-    auto *combo = new QComboBox(parent);
-    combo->setObjectName(QString::fromLatin1(name));
-    combo->setEditable(false);
-    combo->setGeometry(kivo::twipsRect(left, top, width, 360));
-    entryLook(combo);
-    return combo;
+    return kivo::ScreenParts::list(parent, name, left, top, width, kivo::ScreenParts::EntryLook::Plain);
 }
 
 QLabel *caption(QWidget *parent, const char *name, const QString &text, int left, int top, int width)
