@@ -3,84 +3,58 @@
 #include "admin/core/AdminState.h"
 #include "admin/core/PlaceholderScreen.h"
 #include "common/launch/ModuleLaunch.h"
-#include "platform/Navigator.h"
-
-#include <QApplication>
-#include <QHash>
+#include "platform/NamedScreens.h"
 
 namespace AdminNavigation {
 
 namespace {
 
-QHash<QString, Factory> &factories()
+kivo::NamedScreens &screens()
 {
-    static QHash<QString, Factory> f;
-    return f;
-}
-
-std::function<void(int)> g_exit;
-
-kivo::ScreenBase *make(const QString &name)
-{
-    const Factory factory = factories().value(name);
-    kivo::ScreenBase *screen = factory ? factory() : new PlaceholderScreen(name);
-    screen->setObjectName(name);
-    return screen;
+    static kivo::NamedScreens s(
+        [](const QString &name) -> kivo::ScreenBase * { return new PlaceholderScreen(name); },
+        [](bool returnToShell) {
+            if (returnToShell)
+                kivo::returnToShell(adminState().programFolder, adminState().launch);
+        });
+    return s;
 }
 
 } // namespace
 
 void registerScreen(const QString &name, Factory factory)
 {
-    factories().insert(name, std::move(factory));
+    screens().registerScreen(name, std::move(factory));
 }
 
 void show(const QString &name)
 {
-    kivo::Navigator &nav = kivo::Navigator::instance();
-    nav.setQuitOnLastScreen(false); // the program ends through endProgram only
-    if (kivo::ScreenBase *from = nav.current())
-        nav.replace(from, [name] { return make(name); });
-    else
-        nav.start(make(name));
+    screens().show(name);
 }
 
 kivo::ScreenBase *current()
 {
-    return kivo::Navigator::instance().current();
+    return kivo::NamedScreens::current();
 }
 
 QString currentName()
 {
-    kivo::ScreenBase *screen = current();
-    return screen ? screen->objectName() : QString();
+    return kivo::NamedScreens::currentName();
 }
 
 void closeAll()
 {
-    if (current())
-        kivo::Navigator::instance().start(nullptr);
+    kivo::NamedScreens::closeAll();
 }
 
 void endProgram(bool returnToShell, int exitCode)
 {
-    closeAll();
-    const QWidgetList tops = QApplication::topLevelWidgets();
-    for (QWidget *w : tops) {
-        if (w->isVisible())
-            w->close();
-    }
-    if (returnToShell)
-        kivo::returnToShell(adminState().programFolder, adminState().launch);
-    if (g_exit)
-        g_exit(exitCode);
-    else
-        QCoreApplication::exit(exitCode);
+    screens().endProgram(returnToShell, exitCode);
 }
 
 void setExitHandler(std::function<void(int)> handler)
 {
-    g_exit = std::move(handler);
+    screens().setExitHandler(std::move(handler));
 }
 
 } // namespace AdminNavigation

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ScreenBase.h"
+#include "platform/NamedScreens.h"
 
 #include <QString>
 
@@ -14,7 +14,7 @@
 // working "Menu" button.
 namespace AdminNavigation {
 
-using Factory = std::function<kivo::ScreenBase *()>;
+using Factory = kivo::NamedScreens::Factory;
 
 void registerScreen(const QString &name, Factory factory);
 // Ends the current screen and shows the named one (at once when none is on show).

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ScreenBase.h"
+#include "platform/NamedScreens.h"
 
 #include <QString>
 
@@ -12,7 +12,7 @@
 // ...); a name without one opens a placeholder with a way back to the module menu.
 namespace AssessmentNavigation {
 
-using Factory = std::function<kivo::ScreenBase *()>;
+using Factory = kivo::NamedScreens::Factory;
 
 void registerScreen(const QString &name, Factory factory);
 bool isRegistered(const QString &name);
