@@ -11,6 +11,7 @@
 #include "common/Schema.h"
 #include "common/launch/LaunchToken.h"
 #include "controls/hotlabel/HotLabel.h"
+#include "../common/ScreenTestInput.h"
 #include "platform/Launcher.h"
 #include "platform/Navigator.h"
 #include "platform/Prompt.h"
@@ -33,7 +34,7 @@ struct LaunchRecord
     QStringList args;
 };
 
-class AssessmentFixture
+class AssessmentFixture : public ScreenTestInput
 {
 public:
     QTemporaryDir tmp;
@@ -154,50 +155,7 @@ public:
     // Runs the module menu's opening at once when it is on show.
     static void openMenu();
 
-    static void settle()
-    {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
     QList<kivo::PromptRecord> boxes() const { return kivo::Prompt::shown(); }
-
-    template<typename T = QWidget>
-    static T *screenChild(const char *name)
-    {
-        QWidget *screen = AssessmentNavigation::current();
-        return screen ? screen->findChild<T *>(QString::fromLatin1(name)) : nullptr;
-    }
-
-    // Clicks a hot label by its name on the current screen, as the user would.
-    static void click(const char *name)
-    {
-        HotLabel *h = screenChild<HotLabel>(name);
-        QVERIFY2(h, name);
-        QWidget *caption = h->findChild<QWidget *>(QStringLiteral("lblCaption"));
-        QVERIFY(caption);
-        QTest::mouseClick(caption, Qt::LeftButton, {}, QPoint(2, 2));
-        settle();
-    }
-
-    // The pointer comes onto a hot label (and leaves it again).
-    static void hover(const char *name)
-    {
-        HotLabel *h = screenChild<HotLabel>(name);
-        QVERIFY2(h, name);
-        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), h->mapToGlobal(QPointF(2, 2)));
-        QApplication::sendEvent(h, &enter);
-        QEvent leave(QEvent::Leave);
-        QApplication::sendEvent(h, &leave);
-    }
-
-    // Moves the pointer over a widget with no button down.
-    static void moveOver(QWidget *w, QPoint at = QPoint(1, 1))
-    {
-        QMouseEvent move(QEvent::MouseMove, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(w, &move);
-    }
 };
 
 #include "assessment/core/Form77.h"
