@@ -2,7 +2,7 @@
 // argument; anything else sends the user back to the shell.
 #include "admin/core/AdminScreens.h"
 #include "admin/core/AdminState.h"
-#include "admin/core/Form8.h"
+#include "admin/core/AdminStartWindow.h"
 #include "common/DbUiPrompt.h"
 
 #include <QApplication>
@@ -17,9 +17,9 @@ int main(int argc, char *argv[])
     kivo::wireDbUiToPrompt(); // Abort in a database box ends the program without the shell
     registerAdminScreens();
 
-    Form8 form8(QApplication::arguments().mid(1));
-    if (!form8.Form_Load())
+    AdminStartWindow startWindow(QApplication::arguments().mid(1));
+    if (!startWindow.Form_Load())
         return 0;
-    form8.showMaximized();
+    startWindow.showMaximized();
     return app.exec();
 }

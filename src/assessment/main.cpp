@@ -2,7 +2,7 @@
 // else sends the user back to the shell.
 #include "assessment/core/AssessmentScreens.h"
 #include "assessment/core/AssessmentState.h"
-#include "assessment/core/Form8.h"
+#include "assessment/core/AssessmentStartWindow.h"
 #include "common/DbUiPrompt.h"
 
 #include <QApplication>
@@ -17,9 +17,9 @@ int main(int argc, char *argv[])
     kivo::wireDbUiToPrompt(); // Abort in a database box ends the program without the shell
     registerAssessmentScreens();
 
-    Form8 form8(QApplication::arguments().mid(1));
-    if (!form8.Form_Load())
+    AssessmentStartWindow startWindow(QApplication::arguments().mid(1));
+    if (!startWindow.Form_Load())
         return 0;
-    form8.showMaximized();
+    startWindow.showMaximized();
     return app.exec();
 }

@@ -1,7 +1,7 @@
 #include "library/ErrorReporter.h"
 
 #include "library/ApplicationSetting.h"
-#include "library/frmErrorReport.h"
+#include "library/ErrorReportWindow.h"
 #include "platform/Twips.h"
 
 #include <QApplication>
@@ -37,12 +37,12 @@ void centreOnScreen(QWidget &window)
 }
 } // namespace
 
-frmErrorReport *ErrorReporter::prepareReport(TracedError &error, const QString &caption, int reportStyle,
+ErrorReportWindow *ErrorReporter::prepareReport(TracedError &error, const QString &caption, int reportStyle,
                                              const ApplicationSetting *setting,
                                              const QString &catchingProcedureName,
                                              const QString &applicationHost) const
 {
-    auto form = std::make_unique<frmErrorReport>();
+    auto form = std::make_unique<ErrorReportWindow>();
     form->lblSendErrorAddress->setText(m_sendErrorAddress);
     // With a settings holder the host stays empty; the holder serves no other purpose here.
     if (!setting)
@@ -59,17 +59,17 @@ frmErrorReport *ErrorReporter::prepareReport(TracedError &error, const QString &
     form->lblErrorNumber->setText(QString::number(error.number()));
     form->lblErrorNumber->adjustSize();
 
-    int widest = frmErrorReport::widthTwips(form->lblDetailedCaption);
+    int widest = ErrorReportWindow::widthTwips(form->lblDetailedCaption);
     if (!catchingProcedureName.isEmpty())
         error.appendTrace(catchingProcedureName);
 
     const QStringList lines = error.description().split(crlf);
     form->lblError[0]->setText(lines.at(0));
     form->lblError[0]->adjustSize();
-    widest = std::max(widest, frmErrorReport::widthTwips(form->lblError[0]) + lineLeft);
+    widest = std::max(widest, ErrorReportWindow::widthTwips(form->lblError[0]) + lineLeft);
     for (qsizetype i = 1; i < lines.size(); ++i) {
         QLabel *line = form->addErrorLine(int(i), lineLeft, firstTraceTop + int(i - 1) * lineStep, lines.at(i));
-        widest = std::max(widest, frmErrorReport::widthTwips(line) + lineLeft);
+        widest = std::max(widest, ErrorReportWindow::widthTwips(line) + lineLeft);
     }
 
     int width = 0;
@@ -114,7 +114,7 @@ bool ErrorReporter::ShowError(TracedError &argErrError, const QString &argStrCap
                               const ApplicationSetting *argObjApplicationSetting,
                               const QString &argStrCatchingProcedureName, const QString &argStrApplicationHost)
 {
-    std::unique_ptr<frmErrorReport> form(prepareReport(argErrError, argStrCaption, argIntReportStyle,
+    std::unique_ptr<ErrorReportWindow> form(prepareReport(argErrError, argStrCaption, argIntReportStyle,
                                                        argObjApplicationSetting, argStrCatchingProcedureName,
                                                        argStrApplicationHost));
     QApplication::beep();

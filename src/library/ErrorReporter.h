@@ -9,7 +9,7 @@
 namespace kivo {
 
 class ApplicationSetting;
-class frmErrorReport;
+class ErrorReportWindow;
 
 // Ends an error's journey: shows it in a modal report window that can mail it to support.
 class ErrorReporter
@@ -30,13 +30,13 @@ public:
                    const QString &argStrApplicationHost = QStringLiteral("Unknown"));
 
     // Fills and sizes a new report window without showing it (ShowError's first steps).
-    frmErrorReport *prepareReport(TracedError &error, const QString &caption, int reportStyle,
+    ErrorReportWindow *prepareReport(TracedError &error, const QString &caption, int reportStyle,
                                   const ApplicationSetting *setting, const QString &catchingProcedureName,
                                   const QString &applicationHost) const;
 
     // Test seam: called with the window, filled and sized, in place of the modal display; the
     // window is deleted afterwards. An empty function restores the modal display.
-    using DisplayHook = std::function<void(frmErrorReport &)>;
+    using DisplayHook = std::function<void(ErrorReportWindow &)>;
     static void setDisplayHook(DisplayHook hook);
 
 private:

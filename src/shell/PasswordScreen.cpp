@@ -3,7 +3,7 @@
 #include "platform/Fonts.h"
 #include "platform/Prompt.h"
 #include "platform/Twips.h"
-#include "shell/modCode.h"
+#include "shell/StartupRoad.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -59,7 +59,7 @@ void PasswordScreen::txtPassword_KeyDown(int KeyCode, int)
 {
     if (KeyCode != 13)
         return;
-    if (modCode::CheckPassword(txtPassword->text()) == QLatin1String("True")) {
+    if (StartupRoad::CheckPassword(txtPassword->text()) == QLatin1String("True")) {
         m_validated = true;
         done(QDialog::Accepted);
         return;

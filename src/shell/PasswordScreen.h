@@ -28,7 +28,7 @@ protected:
     explicit PasswordScreen(QWidget *parent = nullptr);
     // The box, masked with "X", at most 50 characters.
     QLineEdit *makePasswordBox(QWidget *parent, int left, int top, int width, int height, double points);
-    // frmPassword empties the box after a rejection; frmShellPassword leaves it for correction.
+    // StartPasswordScreen empties the box after a rejection; ReturnPasswordScreen leaves it for correction.
     virtual bool emptiesAfterRejection() const = 0;
 
     bool eventFilter(QObject *watched, QEvent *event) override;

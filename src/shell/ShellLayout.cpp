@@ -14,7 +14,7 @@
 
 #include <cmath>
 
-namespace modCode {
+namespace StartupRoad {
 
 namespace {
 
@@ -93,4 +93,4 @@ void SetProductLogo(QLabel *logo, int offset, int band)
     }
 }
 
-} // namespace modCode
+} // namespace StartupRoad

@@ -6,7 +6,7 @@ class QWidget;
 // Layout helpers of the shell's screens. Places are worked out in twips (floating point, so a
 // half twip survives) and set in pixels (15 twips a pixel). Each raises a kivo::TracedError with
 // its trace line when it fails.
-namespace modCode {
+namespace StartupRoad {
 
 // Gives a window the size of its screen (the primary screen when it has none yet).
 bool ExpandObject(QWidget *obj);
@@ -20,4 +20,4 @@ void SetProductLogo(QLabel *logo, int offset, int band);
 double horizontalCenterLeft(double containerWidth, double objectWidth);
 double productLogoTop(int offset, int band, double logoHeight);
 
-} // namespace modCode
+} // namespace StartupRoad

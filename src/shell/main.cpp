@@ -2,7 +2,7 @@
 // folder, asks for the administrator's password and starts one of the two modules.
 #include "common/launch/LaunchArguments.h"
 #include "shell/ShellState.h"
-#include "shell/frmMain.h"
+#include "shell/WaitScreen.h"
 
 #include <QApplication>
 
@@ -18,8 +18,8 @@ int main(int argc, char *argv[])
     s.commandLine = QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
     s.launch = kivo::LaunchArguments::forProgramFolder(s.programFolder);
 
-    frmMain window;
-    QObject::connect(&window, &frmMain::finished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    WaitScreen window;
+    QObject::connect(&window, &WaitScreen::finished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     window.Form_Load();
     window.show();
     return app.exec();

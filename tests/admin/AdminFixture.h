@@ -6,7 +6,7 @@
 #include "admin/core/AdminNavigation.h"
 #include "admin/core/AdminScreens.h"
 #include "admin/core/AdminState.h"
-#include "admin/core/Form8.h"
+#include "admin/core/AdminStartWindow.h"
 #include "common/DbUi.h"
 #include "common/Schema.h"
 #include "common/launch/LaunchToken.h"
@@ -43,7 +43,7 @@ public:
     QString program, common, dataFolder, database;
     QList<LaunchRecord> launched;
     QList<int> exits;
-    std::unique_ptr<Form8> form8;
+    std::unique_ptr<AdminStartWindow> startWindow;
 
     AdminFixture()
     {
@@ -85,7 +85,7 @@ public:
     ~AdminFixture()
     {
         AdminNavigation::closeAll();
-        form8.reset();
+        startWindow.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         kivo::Launcher::clearRecorder();
         kivo::DocumentOpener::clearHandler();
@@ -126,10 +126,10 @@ public:
             kivo::issueLaunchToken();
         else
             qunsetenv(kivo::kLaunchTokenVariable);
-        form8 = std::make_unique<Form8>(args);
-        if (!form8->Form_Load())
+        startWindow = std::make_unique<AdminStartWindow>(args);
+        if (!startWindow->Form_Load())
             return false;
-        form8->Timer1_Timer();
+        startWindow->Timer1_Timer();
         settle();
         return true;
     }

@@ -1,7 +1,7 @@
 // Main menu of the administration program: enable rules, notices, hints, screens, manuals, Quit.
 #include "AdminFixture.h"
 
-#include "admin/core/frmMenu.h"
+#include "admin/core/MainMenu.h"
 #include "platform/Clock.h"
 
 namespace {
@@ -68,7 +68,7 @@ private slots:
         adminState().viewing = viewing; // as the archiving screen leaves it
         AdminNavigation::show("frmMenu");
         AdminFixture::settle();
-        auto *menu = qobject_cast<frmMenu *>(AdminNavigation::current());
+        auto *menu = qobject_cast<MainMenu *>(AdminNavigation::current());
         QVERIFY(menu);
         QCOMPARE(text("lblViewingMode"), viewingText);
         QCOMPARE(enabledButtons().size(), viewing ? 7 : 12); // the count comes a second later
@@ -88,7 +88,7 @@ private slots:
             c.openFile(f.database);
             c.execute("DROP TABLE People");
         }
-        auto *menu = qobject_cast<frmMenu *>(AdminNavigation::current());
+        auto *menu = qobject_cast<MainMenu *>(AdminNavigation::current());
         menu->Timer1_Timer(); // the fixture answers the database box with Ignore
         QVERIFY(!f.boxes().isEmpty());
         QCOMPARE(f.boxes().first().buttons, kivo::PromptButtons::AbortRetryIgnore);
@@ -123,7 +123,7 @@ private slots:
         AdminFixture f;
         AdminFixture::makeDatabase(f.database, 3);
         QVERIFY(f.start());
-        auto *menu = qobject_cast<frmMenu *>(AdminNavigation::current());
+        auto *menu = qobject_cast<MainMenu *>(AdminNavigation::current());
         menu->resize(1400, 1000); // a screen larger than the frame: grey all round
         QLabel *hint = AdminFixture::screenChild<QLabel>("Label3");
         QCOMPARE(hint->text(), QString());
@@ -139,15 +139,15 @@ private slots:
             if (name == "HotLabel14")
                 continue;
             AdminFixture::hover(qPrintable(name));
-            QCOMPARE(hint->text(), frmMenu::hintFor(name));
+            QCOMPARE(hint->text(), MainMenu::hintFor(name));
         }
         AdminFixture::hover("HotLabel1");
         QCOMPARE(hint->text(),
                  QStringLiteral("View the automatically generated reports for each student; these may be printed out."));
         AdminFixture::hover("HotLabel14"); // Security has no hint: the line keeps the last one
-        QCOMPARE(hint->text(), frmMenu::hintFor("HotLabel1"));
+        QCOMPARE(hint->text(), MainMenu::hintFor("HotLabel1"));
         AdminFixture::moveOver(AdminFixture::screenChild<QFrame>("Frame1")); // the white frame keeps it too
-        QCOMPARE(hint->text(), frmMenu::hintFor("HotLabel1"));
+        QCOMPARE(hint->text(), MainMenu::hintFor("HotLabel1"));
         AdminFixture::moveOver(menu, QPoint(5, 5)); // the grey background clears it
         QCOMPARE(hint->text(), QString());
     }

@@ -1,8 +1,8 @@
 // Settings page and password dialog.
 #include "AdminFixture.h"
 
-#include "admin/core/Form2.h"
-#include "admin/core/Form3.h"
+#include "admin/core/SettingsScreen.h"
+#include "admin/core/PasswordDialog.h"
 #include "common/Password.h"
 
 #include <QLineEdit>
@@ -26,7 +26,7 @@ public:
 private:
     void poll()
     {
-        auto *dialog = qobject_cast<Form3 *>(QApplication::activeModalWidget());
+        auto *dialog = qobject_cast<PasswordDialog *>(QApplication::activeModalWidget());
         if (!dialog || dialog->property("answered").toBool() || m_answers.isEmpty())
             return;
         dialog->setProperty("answered", true);
@@ -59,12 +59,12 @@ QVariant storedFlag(const QString &database)
     return c.scalar("SELECT Xtra_Integer FROM Customer_Details");
 }
 
-Form2 *openSettings(AdminFixture &f)
+SettingsScreen *openSettings(AdminFixture &f)
 {
     if (!f.start())
         return nullptr;
     AdminFixture::click("HotLabel6");
-    return qobject_cast<Form2 *>(AdminNavigation::current());
+    return qobject_cast<SettingsScreen *>(AdminNavigation::current());
 }
 
 } // namespace
@@ -78,7 +78,7 @@ private slots:
     {
         AdminFixture f;
         AdminFixture::makeDatabase(f.database, 1, "old");
-        Form2 *page = openSettings(f);
+        SettingsScreen *page = openSettings(f);
         QVERIFY(page);
         QCOMPARE(AdminFixture::screenChild<QLabel>("Label10")->text(), QStringLiteral("Settings Page"));
         QCOMPARE(AdminFixture::screenChild<QLabel>("lblVersion")->text(), QStringLiteral("Version 5.13       [26 May 2015]"));
@@ -179,7 +179,7 @@ private slots:
         AdminFixture f;
         passwordDialogExchange().heading = "Password: ";
         passwordDialogExchange().prompt = "Enter your NEW password";
-        Form3 dialog;
+        PasswordDialog dialog;
         auto *edit = dialog.findChild<QLineEdit *>("Text1");
         QTest::keyClicks(edit, QString(30, 'x'));
         QCOMPARE(edit->text(), QString(24, 'x'));

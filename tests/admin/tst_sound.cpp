@@ -1,6 +1,6 @@
 // The administration program's sounds.
 #include "admin/core/AdminState.h"
-#include "admin/core/Module2.h"
+#include "admin/core/Sounds.h"
 #include "platform/SoundPlayer.h"
 
 #include <QApplication>

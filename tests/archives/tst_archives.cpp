@@ -101,7 +101,7 @@ private:
             return false;
         // The start window's own one-second timer would run the start-up a second time under a
         // slow machine and bring the menu back over this screen; the road has been walked.
-        f->form8.reset();
+        f->startWindow.reset();
         archives = adminState().archivesFolder;
         QDir().mkpath(archives);
         AdminFixture::click("HotLabel8");

@@ -6,7 +6,7 @@
 #include "assessment/core/AssessmentNavigation.h"
 #include "assessment/core/AssessmentScreens.h"
 #include "assessment/core/AssessmentState.h"
-#include "assessment/core/Form8.h"
+#include "assessment/core/AssessmentStartWindow.h"
 #include "common/DbUi.h"
 #include "common/Schema.h"
 #include "common/launch/LaunchToken.h"
@@ -41,7 +41,7 @@ public:
     QString program, common, dataFolder, database;
     QList<LaunchRecord> launched;
     QList<int> exits;
-    std::unique_ptr<Form8> form8;
+    std::unique_ptr<AssessmentStartWindow> startWindow;
 
     AssessmentFixture()
     {
@@ -83,7 +83,7 @@ public:
     ~AssessmentFixture()
     {
         AssessmentNavigation::closeAll();
-        form8.reset();
+        startWindow.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         kivo::Launcher::clearRecorder();
         AssessmentNavigation::setExitHandler({});
@@ -143,10 +143,10 @@ public:
             kivo::issueLaunchToken();
         else
             qunsetenv(kivo::kLaunchTokenVariable);
-        form8 = std::make_unique<Form8>(args);
-        if (!form8->Form_Load())
+        startWindow = std::make_unique<AssessmentStartWindow>(args);
+        if (!startWindow->Form_Load())
             return false;
-        form8->Timer1_Timer();
+        startWindow->Timer1_Timer();
         settle();
         openMenu();
         return true;
@@ -158,10 +158,10 @@ public:
     QList<kivo::PromptRecord> boxes() const { return kivo::Prompt::shown(); }
 };
 
-#include "assessment/core/Form77.h"
+#include "assessment/core/ModuleMenu.h"
 
 inline void AssessmentFixture::openMenu()
 {
-    if (auto *menu = qobject_cast<Form77 *>(AssessmentNavigation::current()))
+    if (auto *menu = qobject_cast<ModuleMenu *>(AssessmentNavigation::current()))
         menu->Timer1_Timer();
 }

@@ -37,16 +37,16 @@ private slots:
         AssessmentFixture f;
         AssessmentFixture::makeDatabase(f.database, 2);
         kivo::issueLaunchToken();
-        Form8 form8({"739154"});
-        QVERIFY(form8.Form_Load());
+        AssessmentStartWindow startWindow({"739154"});
+        QVERIFY(startWindow.Form_Load());
         QVERIFY(!AssessmentNavigation::current());
         QTRY_COMPARE_WITH_TIMEOUT(AssessmentNavigation::currentName(), QStringLiteral("Form77"), 3000);
         // The menu counts half a second after it has opened.
         QTRY_COMPARE_WITH_TIMEOUT(assessmentState().registeredCount, std::optional<qint64>(2), 3000);
         QVERIFY(f.launched.isEmpty());
         QVERIFY(f.boxes().isEmpty());
-        QCOMPARE(form8.windowTitle(), QStringLiteral("Form8"));
-        QCOMPARE(form8.palette().color(QPalette::Window), QColor(0xE0, 0xE0, 0xE0));
+        QCOMPARE(startWindow.windowTitle(), QStringLiteral("Form8"));
+        QCOMPARE(startWindow.palette().color(QPalette::Window), QColor(0xE0, 0xE0, 0xE0));
         AssessmentNavigation::closeAll();
     }
 

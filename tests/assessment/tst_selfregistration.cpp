@@ -2,7 +2,7 @@
 // taker and the way on to the tests menu or back to the module menu.
 #include "AssessmentFixture.h"
 
-#include "assessment/core/Form13.h"
+#include "assessment/core/SelfRegistrationScreen.h"
 #include "platform/db/FaultInjection.h"
 
 #include <QComboBox>
@@ -18,7 +18,7 @@ class SelfRegistrationTest : public QObject
 private:
     std::unique_ptr<AssessmentFixture> f;
 
-    Form13 *form() { return qobject_cast<Form13 *>(AssessmentNavigation::current()); }
+    SelfRegistrationScreen *form() { return qobject_cast<SelfRegistrationScreen *>(AssessmentNavigation::current()); }
     template<typename T = QWidget>
     T *child(const char *name) { return AssessmentFixture::screenChild<T>(name); }
 

@@ -1,6 +1,6 @@
 #include "admin/core/AdminState.h"
 #include "admin/core/StudentList.h"
-#include "admin/people/delete/Form9.h"
+#include "admin/people/delete/DeletionScreen.h"
 #include "common/PersonCreation.h"
 #include "common/Schema.h"
 #include "controls/hotlabel/HotLabel.h"
@@ -54,7 +54,7 @@ private:
 
     QTemporaryDir m_tmp;
     QString m_db;
-    Form9 *m_form = nullptr;
+    DeletionScreen *m_form = nullptr;
 };
 
 void TestDelete::init()
@@ -101,7 +101,7 @@ void TestDelete::addPerson(const QString &code, const QString &surname, const QS
 void TestDelete::openScreen()
 {
     delete m_form;
-    m_form = new Form9;
+    m_form = new DeletionScreen;
 }
 
 void TestDelete::click(const char *name)

@@ -1,5 +1,5 @@
 #include "admin/core/AdminState.h"
-#include "admin/people/finetuning/Form15.h"
+#include "admin/people/finetuning/FineTuningScreen.h"
 #include "common/PersonCreation.h"
 #include "common/Schema.h"
 #include "controls/hotlabel/HotLabel.h"
@@ -68,7 +68,7 @@ private:
 
     QTemporaryDir m_tmp;
     QString m_db;
-    Form15 *m_form = nullptr;
+    FineTuningScreen *m_form = nullptr;
 };
 
 void TestFineTuning::init()
@@ -124,7 +124,7 @@ void TestFineTuning::addPerson(const QString &code, const QString &surname, cons
 void TestFineTuning::openScreen()
 {
     delete m_form;
-    m_form = new Form15;
+    m_form = new FineTuningScreen;
     m_form->Timer1_Timer();
 }
 

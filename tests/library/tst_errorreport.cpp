@@ -3,7 +3,7 @@
 #include "library/ErrorReportMail.h"
 #include "library/ErrorReporter.h"
 #include "library/TracedError.h"
-#include "library/frmErrorReport.h"
+#include "library/ErrorReportWindow.h"
 #include "platform/Mailer.h"
 #include "platform/Prompt.h"
 #include "platform/Twips.h"
@@ -70,7 +70,7 @@ private:
     bool m_sendSucceeds = true;
 
     // The window ShowError would show, kept for inspection.
-    std::unique_ptr<frmErrorReport> report(TracedError &error, const QString &caption, int style,
+    std::unique_ptr<ErrorReportWindow> report(TracedError &error, const QString &caption, int style,
                                            const ApplicationSetting *setting = nullptr,
                                            const QString &catching = {},
                                            const QString &host = QStringLiteral("Unknown"),
@@ -78,7 +78,7 @@ private:
     {
         ErrorReporter reporter;
         reporter.setSendErrorAddress(address);
-        return std::unique_ptr<frmErrorReport>(
+        return std::unique_ptr<ErrorReportWindow>(
             reporter.prepareReport(error, caption, style, setting, catching, host));
     }
 
@@ -160,9 +160,9 @@ private slots:
 
         QVERIFY(!form->fraDetailedErrorReport->isHidden());
         QVERIFY(form->fraSimpleErrorReport->isHidden());
-        int widest = frmErrorReport::widthTwips(form->lblDetailedCaption);
+        int widest = ErrorReportWindow::widthTwips(form->lblDetailedCaption);
         for (const QLabel *line : form->lblError)
-            widest = std::max(widest, frmErrorReport::widthTwips(line) + 960);
+            widest = std::max(widest, ErrorReportWindow::widthTwips(line) + 960);
         QCOMPARE(twips(form->fraDetailedErrorReport), QRect(720, 120, widest, 1440));
         QCOMPARE(pixelsToTwips(form->width()), widest + 720 + 240);
         QCOMPARE(pixelsToTwips(form->height()), 1440 + 120 + 960);
@@ -324,7 +324,7 @@ private slots:
         QString seenTitle;
         QStringList seenLines;
         QTimer::singleShot(0, this, [&] {
-            auto *form = qobject_cast<frmErrorReport *>(QApplication::activeModalWidget());
+            auto *form = qobject_cast<ErrorReportWindow *>(QApplication::activeModalWidget());
             if (!form)
                 return;
             seenTitle = form->windowTitle();

@@ -1,5 +1,5 @@
 #include "admin/core/AdminState.h"
-#include "admin/core/registration/Form10.h"
+#include "admin/core/registration/RegistrationScreen.h"
 #include "common/Schema.h"
 #include "controls/hotlabel/HotLabel.h"
 #include "platform/Prompt.h"
@@ -45,7 +45,7 @@ private:
 
     QTemporaryDir m_tmp;
     QString m_db;
-    Form10 *m_form = nullptr;
+    RegistrationScreen *m_form = nullptr;
 };
 
 void TestRegistration::init()
@@ -64,7 +64,7 @@ void TestRegistration::init()
     adminState().personCount = 1;
     Prompt::setScripted(true);
     Prompt::clearShown();
-    m_form = new Form10;
+    m_form = new RegistrationScreen;
     m_form->Timer1_Timer();
 }
 

@@ -3,7 +3,7 @@
 #include "AdminFixture.h"
 #include "ScoringFixture.h"
 
-#include "admin/reports/Form36.h"
+#include "admin/reports/ScoresSummaryScreen.h"
 #include "admin/reports/ScoresSummary.h"
 #include "platform/PrintDialogs.h"
 #include "platform/grid/SpreadsheetGrid.h"
@@ -111,7 +111,7 @@ private slots:
 private:
     void addPerson(const QString &code, const QString &surname, const QString &forename, const TestsDone &done,
                    const fx::StoredAnswers &answers, const QVariantMap &dates = {});
-    Form36 *openSummary();
+    ScoresSummaryScreen *openSummary();
     static QString row(const SpreadsheetGrid *grid, int r);
     static QString colours(const SpreadsheetGrid *grid, int r);
 
@@ -146,11 +146,11 @@ void TestScoresSummary::addPerson(const QString &code, const QString &surname, c
                      {{QStringLiteral("d"), it.value()}, {QStringLiteral("c"), code}});
 }
 
-Form36 *TestScoresSummary::openSummary()
+ScoresSummaryScreen *TestScoresSummary::openSummary()
 {
     AdminNavigation::show(QStringLiteral("Form36"));
     AdminFixture::settle();
-    auto *form = qobject_cast<Form36 *>(AdminNavigation::current());
+    auto *form = qobject_cast<ScoresSummaryScreen *>(AdminNavigation::current());
     if (form)
         form->Timer1_Timer();
     return form;
@@ -255,7 +255,7 @@ void TestScoresSummary::everybodyInRiskOrder()
     addPerson("MAXMAX001AAA", "Max", "Mo", AllDone, topFigureAnswers());
     const QByteArray before = fileHash(m_fx->database);
 
-    Form36 *form = openSummary();
+    ScoresSummaryScreen *form = openSummary();
     QVERIFY(form);
     auto *grid = form->findChild<SpreadsheetGrid *>("fpSpread1");
     QVERIFY(grid);
@@ -302,7 +302,7 @@ void TestScoresSummary::nobodyCompleteListsNobody()
 {
     addPerson("PAREDD001AAA", "Part", "Eddy", TestsDone{1, 1, 1, 1, 0}, moderateAnswers());
     addPerson("ZERFIO001AAA", "Zero", "Fio", TestsDone{}, {});
-    Form36 *form = openSummary();
+    ScoresSummaryScreen *form = openSummary();
     QVERIFY(form);
     auto *grid = form->findChild<SpreadsheetGrid *>("fpSpread1");
     QCOMPARE(grid->rowCount(), 2);
@@ -317,7 +317,7 @@ void TestScoresSummary::unreadableBankIsReported()
 {
     addPerson("FLYDIA001AAA", "Flyer", "Dia", AllDone, ableAnswers());
     m_db.execute(QStringLiteral("DELETE FROM Reasoning_Items"));
-    Form36 *form = openSummary();
+    ScoresSummaryScreen *form = openSummary();
     QVERIFY(form);
     QCOMPARE(form->findChild<SpreadsheetGrid *>("fpSpread1")->rowCount(), 2);
     QCOMPARE(form->findChild<SpreadsheetGrid *>("fpSpread1")->cellText(1, 1), QString());
@@ -364,7 +364,7 @@ void TestScoresSummary::printsTheSheetOrCancelsQuietly()
 void TestScoresSummary::hintsAndLeaving()
 {
     addPerson("FLYDIA001AAA", "Flyer", "Dia", AllDone, ableAnswers());
-    Form36 *form = openSummary();
+    ScoresSummaryScreen *form = openSummary();
     QVERIFY(form);
     const QList<QPair<const char *, QString>> hints{
         {"HotLabel1", "Return to the Main Menu."},

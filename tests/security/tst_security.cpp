@@ -1,6 +1,6 @@
 #include "admin/core/AdminState.h"
 #include "admin/core/StudentList.h"
-#include "admin/people/security/Form20.h"
+#include "admin/people/security/SecurityScreen.h"
 #include "common/DbUi.h"
 #include "common/Password.h"
 #include "common/Schema.h"
@@ -66,7 +66,7 @@ private:
     QTemporaryDir m_tmp;
     QString m_db;
     kivo::Connection m_cn;
-    Form20 *m_form = nullptr;
+    SecurityScreen *m_form = nullptr;
 };
 
 void TestSecurity::init()
@@ -97,7 +97,7 @@ void TestSecurity::init()
     adminState().institution = QStringLiteral("Hill School");
     Prompt::setScripted(true);
     Prompt::clearShown();
-    m_form = new Form20;
+    m_form = new SecurityScreen;
     m_form->Timer1_Timer();
 }
 

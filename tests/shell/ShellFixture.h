@@ -7,11 +7,11 @@
 #include "common/Schema.h"
 #include "library/ApplicationSetting.h"
 #include "library/ErrorReporter.h"
-#include "library/frmErrorReport.h"
+#include "library/ErrorReportWindow.h"
 #include "platform/Launcher.h"
 #include "platform/Prompt.h"
 #include "platform/db/Connection.h"
-#include "shell/Module2.h"
+#include "shell/LocaleInfo.h"
 #include "shell/ShellState.h"
 
 #include <QDir>
@@ -68,7 +68,7 @@ public:
         shellState().programFolder = program;
         kivo::Prompt::setScripted(true);
         kivo::Prompt::clearShown();
-        kivo::ErrorReporter::setDisplayHook([this](kivo::frmErrorReport &form) {
+        kivo::ErrorReporter::setDisplayHook([this](kivo::ErrorReportWindow &form) {
             ReportRecord r;
             r.title = form.windowTitle();
             r.number = form.lblErrorNumber->text();
@@ -84,7 +84,7 @@ public:
             ended.append(code);
             throw ProgramEnded{code};
         });
-        Module2::setLocaleValueHook(nullptr);
+        LocaleInfo::setLocaleValueHook(nullptr);
     }
 
     ~ShellFixture()
@@ -93,7 +93,7 @@ public:
         kivo::ErrorReporter::setDisplayHook(nullptr);
         kivo::Launcher::clearRecorder();
         setEndProgramHandler(nullptr);
-        Module2::setLocaleValueHook(nullptr);
+        LocaleInfo::setLocaleValueHook(nullptr);
         qunsetenv("KIVO_LAUNCH_TOKEN");
     }
 

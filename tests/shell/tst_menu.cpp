@@ -10,8 +10,8 @@
 #include "platform/DocumentOpener.h"
 #include "shell/ShellLayout.h"
 #include "shell/ShellLook.h"
-#include "shell/frmMenu.h"
-#include "shell/modCode.h"
+#include "shell/StartupMenu.h"
+#include "shell/StartupRoad.h"
 
 #include <QFileInfo>
 #include <QMouseEvent>
@@ -25,7 +25,7 @@ const QString crlf = QStringLiteral("\r\n");
 
 struct MenuFixture : ShellFixture
 {
-    std::unique_ptr<frmMenu> menu;
+    std::unique_ptr<StartupMenu> menu;
     std::unique_ptr<QSignalSpy> closed;
 
     explicit MenuFixture(const QByteArray &shareLine = "database_sharepath=\n")
@@ -34,9 +34,9 @@ struct MenuFixture : ShellFixture
         writeFile(program + "/KivoAdmin", "#!/bin/sh\n");
         writeFile(program + "/KivoTest", "#!/bin/sh\n");
         newSetting();
-        modCode::GetInitialisationData();
+        StartupRoad::GetInitialisationData();
         kivo::Prompt::clearShown();
-        menu = std::make_unique<frmMenu>();
+        menu = std::make_unique<StartupMenu>();
         menu->Form_Load();
         closed = std::make_unique<QSignalSpy>(menu.get(), &QDialog::finished);
     }
@@ -83,7 +83,7 @@ private slots:
         QTest::newRow("exit") << "HotLabel3" << "Select Exit to leave KIVO Vavu.";
         QTest::newRow("menu frame outside its entries")
             << "bfrMenu" << "Welcome to KIVO Vavu..." + crlf + crlf + "Please select an option from the menu above.";
-        QTest::newRow("website button") << "cmdVamorWebsite" << frmMenu::contactLines().join(crlf);
+        QTest::newRow("website button") << "cmdVamorWebsite" << StartupMenu::contactLines().join(crlf);
     }
     void hints()
     {
@@ -310,9 +310,9 @@ private slots:
         QFETCH(double, container);
         QFETCH(double, object);
         QFETCH(double, left);
-        QCOMPARE(modCode::horizontalCenterLeft(container, object), left);
-        QCOMPARE(modCode::productLogoTop(600, 2865, 600), 1732.5);
-        QCOMPARE(modCode::productLogoTop(240, 2865, 885), 1230.0);
+        QCOMPARE(StartupRoad::horizontalCenterLeft(container, object), left);
+        QCOMPARE(StartupRoad::productLogoTop(600, 2865, 600), 1732.5);
+        QCOMPARE(StartupRoad::productLogoTop(240, 2865, 885), 1230.0);
     }
 
     void expandObject()
@@ -320,11 +320,11 @@ private slots:
         ShellFixture f;
         QWidget w;
         w.resize(100, 50);
-        QVERIFY(modCode::ExpandObject(&w));
+        QVERIFY(StartupRoad::ExpandObject(&w));
         QCOMPARE(w.size(), QGuiApplication::primaryScreen()->geometry().size());
         QWidget child(&w);
         child.resize(2000, 10);
-        QVERIFY(modCode::HorizontalCenterObject(&child, &w));
+        QVERIFY(StartupRoad::HorizontalCenterObject(&child, &w));
         QCOMPARE(child.x(), (w.width() - 2000) / 2); // negative: overhangs both sides equally
         QVERIFY(child.x() < 0);
     }

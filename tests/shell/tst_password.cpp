@@ -4,9 +4,9 @@
 
 #include "controls/bubbleframe/BubbleFrame.h"
 #include "controls/hotlabel/HotLabel.h"
-#include "shell/frmPassword.h"
-#include "shell/frmShellPassword.h"
-#include "shell/modCode.h"
+#include "shell/StartPasswordScreen.h"
+#include "shell/ReturnPasswordScreen.h"
+#include "shell/StartupRoad.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -18,8 +18,8 @@ const QString strikesText = QStringLiteral("You have entered 3 incorrect passwor
 std::unique_ptr<PasswordScreen> makeScreen(const QString &which)
 {
     if (which == "frmPassword")
-        return std::make_unique<frmPassword>();
-    return std::make_unique<frmShellPassword>();
+        return std::make_unique<StartPasswordScreen>();
+    return std::make_unique<ReturnPasswordScreen>();
 }
 
 void type(PasswordScreen &screen, const QString &text)
@@ -63,7 +63,7 @@ private slots:
         s.setPasswordList(stored.join(','));
         if (accepted && !typed.isEmpty())
             QVERIFY(!s.PasswordList().contains(typed)); // the list holds hashes, not the passwords
-        QCOMPARE(modCode::CheckPassword(typed), accepted ? QStringLiteral("True") : QStringLiteral("False"));
+        QCOMPARE(StartupRoad::CheckPassword(typed), accepted ? QStringLiteral("True") : QStringLiteral("False"));
     }
 
     void threeStrikes_data()
@@ -103,7 +103,7 @@ private slots:
     {
         ShellFixture f;
         f.newSetting().setPasswordList(kivo::hashPassword("Secret1"));
-        frmPassword form;
+        StartPasswordScreen form;
         QSignalSpy closed(&form, &QDialog::finished);
         type(form, "wrong1");
         type(form, "wrong2");
@@ -118,7 +118,7 @@ private slots:
     {
         ShellFixture f;
         f.newSetting().setPasswordList(kivo::hashPassword("Secret1"));
-        frmShellPassword form;
+        ReturnPasswordScreen form;
         QSignalSpy closed(&form, &QDialog::finished);
         QTest::keyClicks(form.txtPassword, "abc");
         QTest::keyClick(form.txtPassword, Qt::Key_Tab);
@@ -156,7 +156,7 @@ private slots:
         kivo::ApplicationSetting &s = f.newSetting();
         s.setBaseDirectory(f.program);
         s.setVersion("Version 5.1");
-        frmShellPassword form;
+        ReturnPasswordScreen form;
         form.Form_Load();
         QCOMPARE(form.windowTitle(), QStringLiteral("Password Shellback Form"));
         QCOMPARE(form.lblVersion->text(), QStringLiteral("Version 5.1 "));

@@ -4,8 +4,8 @@
 #include "ShellFixture.h"
 
 #include "controls/hotlabel/HotLabel.h"
-#include "shell/frmMain.h"
-#include "shell/modCode.h"
+#include "shell/WaitScreen.h"
+#include "shell/StartupRoad.h"
 
 #include <QFileInfo>
 #include <QLineEdit>
@@ -16,14 +16,14 @@ const QString ukPassFormat = QStringLiteral("dd/MM/yyyy");
 
 void useLocale(const QString &country, const QString &format)
 {
-    Module2::setLocaleValueHook([country, format](qint32 item) {
-        return item == Module2::LOCALE_SCOUNTRY ? country : format;
+    LocaleInfo::setLocaleValueHook([country, format](qint32 item) {
+        return item == LocaleInfo::LOCALE_SCOUNTRY ? country : format;
     });
 }
 
 void useLocale(const QLocale &locale)
 {
-    Module2::setLocaleValueHook([locale](qint32 item) { return Module2::localeValueOf(locale, item); });
+    LocaleInfo::setLocaleValueHook([locale](qint32 item) { return LocaleInfo::localeValueOf(locale, item); });
 }
 
 QStringList folderListing(const QString &folder)
@@ -35,8 +35,8 @@ QStringList folderListing(const QString &folder)
 QStringList runRoad(const QList<ModalScript::Step> &steps)
 {
     ModalScript script(steps);
-    frmMain main;
-    QSignalSpy finished(&main, &frmMain::finished);
+    WaitScreen main;
+    QSignalSpy finished(&main, &WaitScreen::finished);
     main.Main();
     return script.shown;
 }
@@ -73,7 +73,7 @@ private slots:
         QFETCH(bool, accepted);
         ShellFixture f;
         useLocale(QStringLiteral("United Kingdom"), format);
-        QCOMPARE(modCode::CheckDateFormat(), accepted);
+        QCOMPARE(StartupRoad::CheckDateFormat(), accepted);
         QCOMPARE(kivo::Prompt::shown().size(), accepted ? 0 : 1);
         if (!accepted) {
             const kivo::PromptRecord box = kivo::Prompt::shown().first();
@@ -92,7 +92,7 @@ private slots:
     void realLocales()
     {
         ShellFixture f;
-        QVERIFY(modCode::CheckDateFormat()); // QLocale::system() under LC_ALL=en_GB.UTF-8
+        QVERIFY(StartupRoad::CheckDateFormat()); // QLocale::system() under LC_ALL=en_GB.UTF-8
         QVERIFY(kivo::Prompt::shown().isEmpty());
 
         const QString regional = QStringLiteral(
@@ -104,13 +104,13 @@ private slots:
                                             "Format of either dd/MM/yy or dd/MM/yyyy.\n\n");
 
         useLocale(QLocale(QLocale::English, QLocale::UnitedStates));
-        QVERIFY(!modCode::CheckDateFormat());
+        QVERIFY(!StartupRoad::CheckDateFormat());
         QCOMPARE(kivo::Prompt::shown().last().text,
                  head + "It is currently set to M/d/yy.\n\nYour computer's configured regional setting is United "
                         "States.\n\n" + regional);
 
         useLocale(QLocale::c());
-        QVERIFY(!modCode::CheckDateFormat());
+        QVERIFY(!StartupRoad::CheckDateFormat());
         QCOMPARE(kivo::Prompt::shown().last().text,
                  head + "It is currently set to d MMM yyyy.\n\nYour computer's configured regional setting is "
                         "Default.\n\n" + regional);
@@ -134,7 +134,7 @@ private slots:
         ShellFixture f;
         const QString working = f.dataFolder + "KIVORuzaData.mdb";
         kivo::ApplicationSetting &s = f.newSetting();
-        modCode::GetInitialisationData();
+        StartupRoad::GetInitialisationData();
         QCOMPARE(s.DatabaseFilename(), working);
         QCOMPARE(s.EmptyDatabaseFilename(), f.dataFolder + "KIVORuzaEmptyDatabase.mdb");
         QCOMPARE(s.ConnectionString(), "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + working);
@@ -146,13 +146,13 @@ private slots:
         QVERIFY(kivo::Prompt::shown().isEmpty());
 
         // The copy is the working database: its password list is read.
-        QVERIFY(modCode::GetRegistrationData());
-        QCOMPARE(modCode::CheckPassword("Secret1"), QStringLiteral("True"));
+        QVERIFY(StartupRoad::GetRegistrationData());
+        QCOMPARE(StartupRoad::CheckPassword("Secret1"), QStringLiteral("True"));
 
         // The next start finds it and leaves it alone, whatever it holds.
         f.writeFile(working, "the administrator's own data");
         f.newSetting();
-        modCode::GetInitialisationData();
+        StartupRoad::GetInitialisationData();
         QCOMPARE(ShellFixture::readFile(working), QByteArray("the administrator's own data"));
     }
 
@@ -189,15 +189,15 @@ private slots:
         f.writeIni(ShellFixture::standardIni(shareLine.replace("SHARE", share.toUtf8())));
 
         kivo::ApplicationSetting &s = f.newSetting();
-        modCode::GetInitialisationData();
-        QVERIFY(modCode::GetRegistrationData());
+        StartupRoad::GetInitialisationData();
+        QVERIFY(StartupRoad::GetRegistrationData());
 
         const QString database = usesShare ? share + "/KIVORuzaData.mdb" : f.dataFolder + "KIVORuzaData.mdb";
         QCOMPARE(s.DatabaseFilename(), database);
-        QCOMPARE(modCode::CheckPassword(usesShare ? "SharePassword" : "DefaultPassword"), QStringLiteral("True"));
+        QCOMPARE(StartupRoad::CheckPassword(usesShare ? "SharePassword" : "DefaultPassword"), QStringLiteral("True"));
         QCOMPARE(folderListing(share), shareBefore); // a share is never filled
         QCOMPARE(QFileInfo::exists(f.dataFolder + "KIVORuzaData.mdb"), !usesShare);
-        QCOMPARE(modCode::probeFolder(), probeInShare ? share + "/" : f.dataFolder);
+        QCOMPARE(StartupRoad::probeFolder(), probeInShare ? share + "/" : f.dataFolder);
 
         if (warnedFolder.isEmpty()) {
             QVERIFY(kivo::Prompt::shown().isEmpty());
@@ -221,14 +221,14 @@ private slots:
     {
         ShellFixture f;
         kivo::ApplicationSetting &s = f.newSetting();
-        modCode::GetInitialisationData();
+        StartupRoad::GetInitialisationData();
         kivo::Connection c;
         c.openFile(s.DatabaseFilename());
         c.execute(QStringLiteral("DELETE FROM Customer_Details"));
         c.close();
-        QVERIFY(!modCode::GetRegistrationData());
+        QVERIFY(!StartupRoad::GetRegistrationData());
         QCOMPARE(s.PasswordList(), QString());
-        QCOMPARE(modCode::CheckPassword(QString()), QStringLiteral("False"));
+        QCOMPARE(StartupRoad::CheckPassword(QString()), QStringLiteral("False"));
     }
 
     // Failures of the road: the report's title, number and lines; no password screen follows.

@@ -13,13 +13,13 @@ class SpreadsheetGrid;
 // chose in the printer dialog. They show no box of their own: false comes back with the reason
 // in *error, and the caller reports it. The institution prints exactly as stored.
 
-// Scores summary (fpSpread1 of Form36).
+// Scores summary (fpSpread1 of ScoresSummaryScreen).
 bool Print_Scores_Summary(kivo::SpreadsheetGrid &fpSpread1, QPrinter &printer, const QString &institution,
                           QString *error = nullptr);
-// Security sheet (vaSpread1 of Form20).
+// Security sheet (vaSpread1 of SecurityScreen).
 bool Print_Security_Chart(kivo::SpreadsheetGrid &vaSpread1, QPrinter &printer, const QString &institution,
                           QString *error = nullptr);
-// Import preview (vaSpread1 of Form41).
+// Import preview (vaSpread1 of ImportScreen).
 bool Print_Import_Preview(kivo::SpreadsheetGrid &vaSpread1, QPrinter &printer, const QString &institution,
                           QString *error = nullptr);
 

@@ -1,0 +1,118 @@
+#include "admin/core/AdminStartWindow.h"
+
+#include "admin/core/AdminNavigation.h"
+#include "admin/core/AdminState.h"
+#include "common/AdoHelpers.h"
+#include "common/DbUi.h"
+#include "common/VersionUpgrade.h"
+#include "common/datafolder/DataFolder.h"
+#include "common/launch/ModuleLaunch.h"
+#include "platform/OleColor.h"
+#include "platform/Prompt.h"
+#include "platform/db/DbError.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+namespace {
+
+QString errorText(const kivo::DbError &e)
+{
+    return QStringLiteral("Error - ") + kivo::errorNumberText(e.number()) + QStringLiteral(" from ") + e.source()
+        + QLatin1Char('\n') + e.description();
+}
+
+} // namespace
+
+AdminStartWindow::AdminStartWindow(const QStringList &arguments, QWidget *parent) : QWidget(parent), m_arguments(arguments)
+{
+    setObjectName(QStringLiteral("Form8"));
+    setWindowTitle(QStringLiteral("KIVO Vavu Admin"));
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, kivo::oleColor(0x00E0E0E0));
+    setPalette(p);
+    m_timer1.setSingleShot(true);
+    m_timer1.setInterval(1000);
+    connect(&m_timer1, &QTimer::timeout, this, &AdminStartWindow::Timer1_Timer);
+}
+
+bool AdminStartWindow::Form_Load()
+{
+    AdminState &s = adminState();
+    if (s.programFolder.isEmpty())
+        s.programFolder = QCoreApplication::applicationDirPath();
+    s.launch = kivo::LaunchArguments::forProgramFolder(s.programFolder);
+    if (!kivo::acceptModuleLaunch(m_arguments, s.launch)) {
+        AdminNavigation::endProgram(true);
+        return false;
+    }
+    s.viewing = false;
+    m_timer1.start();
+    return true;
+}
+
+void AdminStartWindow::Timer1_Timer()
+{
+    m_timer1.stop(); // the road runs once
+    AdminState &s = adminState();
+
+    const kivo::DataFolder folder = kivo::resolveDataFolder(s.programFolder);
+    if (!folder.found()) {
+        kivo::Prompt::message(QString::fromLatin1(kivo::kFolderDoesNotExist));
+        AdminNavigation::endProgram(false, 1);
+        return;
+    }
+    if (folder.moduleWarns())
+        kivo::Prompt::message(kivo::moduleWarningText(folder), kivo::PromptButtons::Ok, kivo::PromptIcon::Critical,
+                              QString::fromLatin1(kivo::kModuleWarningTitle));
+    s.workingDatabasePath = folder.workingDatabasePath;
+    s.templatePath = folder.templatePath;
+    s.archivesFolder = folder.archivesFolder;
+    s.dataConnectionString = QString::fromLatin1(kConnectionPrefix) + s.workingDatabasePath;
+
+    try {
+        if (!kivo::Is_Version51_Database(s.dataConnectionString))
+            kivo::Upgrade_To_Version51(s.dataConnectionString); // a failure has shown its own box
+    } catch (const kivo::DbError &e) {
+        kivo::Prompt::message(QStringLiteral("The database ") + s.workingDatabasePath
+                                  + QStringLiteral(" could not be opened.\n\n") + errorText(e),
+                              kivo::PromptButtons::Ok, kivo::PromptIcon::Critical, QStringLiteral("Error"));
+        AdminNavigation::endProgram(false, 1);
+        return;
+    }
+
+    try {
+        Get_Registration_Information();
+    } catch (const kivo::DbError &e) {
+        kivo::Prompt::message(errorText(e), kivo::PromptButtons::Ok, kivo::PromptIcon::None, QStringLiteral("Error"));
+        AdminNavigation::endProgram(false, 1);
+        return;
+    }
+
+    AdminNavigation::show(QStringLiteral("frmMenu"));
+}
+
+bool AdminStartWindow::Get_Registration_Information()
+{
+    AdminState &s = adminState();
+    kivo::AdoPair ado;
+    ado.ado_Open(s.dataConnectionString, QStringLiteral("SELECT * FROM Customer_Details"), QStringLiteral("Optimistic"));
+    kivo::Recordset &rs = ado.rs();
+    bool matched = false;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        if (rs.field(QStringLiteral("Product_Name")).toString().trimmed() != QLatin1String(kProductCode))
+            continue;
+        // A later matching row overrides an earlier one. Nulls read as empty; an Xtra_Integer that
+        // is not a number reads as off.
+        s.institution = rs.field(QStringLiteral("Institution")).toString().trimmed();
+        s.adminPassword = rs.field(QStringLiteral("Admin_Password")).toString().trimmed();
+        bool number = false;
+        const double flag = (QStringLiteral("0") + rs.field(QStringLiteral("Xtra_Integer")).toString()).toDouble(&number);
+        s.printOwnReport = number && flag > 0;
+        matched = true;
+    }
+    ado.ado_Close();
+    return matched;
+}

@@ -1,0 +1,65 @@
+#include "assessment/core/AssessmentStartWindow.h"
+
+#include "assessment/core/AssessmentNavigation.h"
+#include "assessment/core/AssessmentState.h"
+#include "common/datafolder/DataFolder.h"
+#include "common/launch/ModuleLaunch.h"
+#include "platform/OleColor.h"
+#include "platform/Prompt.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+AssessmentStartWindow::AssessmentStartWindow(const QStringList &arguments, QWidget *parent) : QWidget(parent), m_arguments(arguments)
+{
+    setObjectName(QStringLiteral("Form8"));
+    setWindowTitle(QStringLiteral("Form8"));
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, kivo::oleColor(0x00E0E0E0));
+    setPalette(p);
+}
+
+bool AssessmentStartWindow::Form_Load()
+{
+    AssessmentState &s = assessmentState();
+    if (s.programFolder.isEmpty())
+        s.programFolder = QCoreApplication::applicationDirPath();
+    s.launch = kivo::LaunchArguments::forProgramFolder(s.programFolder);
+    if (!kivo::acceptModuleLaunch(m_arguments, s.launch)) {
+        AssessmentNavigation::endProgram(true);
+        return false;
+    }
+    QTimer::singleShot(1000, this, &AssessmentStartWindow::Timer1_Timer);
+    return true;
+}
+
+void AssessmentStartWindow::Timer1_Timer()
+{
+    if (m_roadDone) // the road runs once, whoever calls it first
+        return;
+    m_roadDone = true;
+    AssessmentState &s = assessmentState();
+
+    // The same rule as the shell and the administration program, so all three use one database.
+    const kivo::DataFolder folder = kivo::resolveDataFolder(s.programFolder);
+    if (!folder.found()) {
+        kivo::Prompt::message(QString::fromLatin1(kivo::kFolderDoesNotExist));
+        AssessmentNavigation::endProgram(false, 1);
+        return;
+    }
+    if (folder.moduleWarns())
+        kivo::Prompt::message(kivo::moduleWarningText(folder), kivo::PromptButtons::Ok, kivo::PromptIcon::Critical,
+                              QString::fromLatin1(kivo::kModuleWarningTitle));
+
+    const QString prefix = QString::fromLatin1(kAssessmentConnectionPrefix);
+    s.workingDatabasePath = folder.workingDatabasePath;
+    s.templatePath = folder.templatePath;
+    s.dataFolder = folder.dataFolder;
+    s.imageConnectionString = prefix + folder.imageDatabasePath;
+    s.dataConnectionString = prefix + s.workingDatabasePath;
+
+    // A database that cannot be opened is reported by the first screen that reads it.
+    AssessmentNavigation::show(QStringLiteral("Form77"));
+}

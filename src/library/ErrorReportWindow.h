@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+
+namespace kivo {
+
+// Error report window: number, description and trace of an error, or a short explanation,
+// with OK and Send Email. ErrorReporter::ShowError fills, sizes and shows it. It closes only
+// through OK or a successful send.
+class ErrorReportWindow : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit ErrorReportWindow(QWidget *parent = nullptr);
+
+    // Mails a report; true when the mail was handed on. A failure shows its own box.
+    bool Send(const QString &recipient, const QString &subject, const QString &body);
+
+    // The report mail as the Send Email button builds it from the labels.
+    QString reportBody() const;
+
+    // Places `w` at a position given in twips (15 a pixel).
+    static void placeTwips(QWidget *w, int left, int top, int width, int height);
+    // The width of an auto-sized label in twips.
+    static int widthTwips(const QLabel *label);
+    // Adds element lblError(index) at the given place, looking like element 0.
+    QLabel *addErrorLine(int index, int leftTwips, int topTwips, const QString &text);
+
+    QLabel *Image2;
+    QFrame *fraDetailedErrorReport;
+    QLabel *lblDetailedCaption;
+    QLabel *Label2;
+    QLabel *lblErrorNumber;
+    QLabel *Label3;
+    QList<QLabel *> lblError; // one per line of the description; element 0 exists from the start
+    QLabel *Label1;
+    QFrame *fraSimpleErrorReport;
+    QLabel *lblSimpleCaption;
+    QLabel *Label5;
+    QLabel *Label4;
+    QLabel *Label6;
+    QLabel *Label7;
+    QFrame *fraButtonFrame;
+    QPushButton *cmdOK;
+    QPushButton *cmdSendEmail;
+    QLabel *lblApplicationHost;
+    QLabel *lblSendErrorAddress;
+
+public slots:
+    void cmdOK_Click();
+    void cmdSendEmail_Click();
+
+    // No control box: Escape and the window manager's close do not end the report.
+    void reject() override;
+};
+
+} // namespace kivo
