@@ -29,6 +29,7 @@ private slots:
     void registersAPersonEndToEnd();
     void namesAreStoredAsTypedAfterTidying_data();
     void namesAreStoredAsTypedAfterTidying();
+    void incompleteEntriesAreRefused_data();
     void incompleteEntriesAreRefused();
     void answeringNoKeepsTheEntries();
     void failedSaveLeavesNothingAndKeepsEntries();
@@ -200,9 +201,20 @@ void TestRegistration::namesAreStoredAsTypedAfterTidying()
     QCOMPARE(child<QLabel>("Label11")->text(), lastPerson);
 }
 
+void TestRegistration::incompleteEntriesAreRefused_data()
+{
+    QTest::addColumn<QString>("surname");
+    QTest::addColumn<QString>("forename");
+    QTest::newRow("no forename") << "Carter" << "";
+    QTest::newRow("forename of blanks") << "Carter" << "   ";
+    QTest::newRow("surname of blanks") << "  " << "Jo";
+}
+
 void TestRegistration::incompleteEntriesAreRefused()
 {
-    type(QStringLiteral("Carter"), QString());
+    QFETCH(QString, surname);
+    QFETCH(QString, forename);
+    type(surname, forename);
     m_form->HotLabel2_Click();
     const QList<kivo::PromptRecord> shown = Prompt::shown();
     QCOMPARE(shown.size(), 1);
@@ -211,7 +223,7 @@ void TestRegistration::incompleteEntriesAreRefused()
     QCOMPARE(shown[0].icon, kivo::PromptIcon::Critical);
     QCOMPARE(peopleRows().size(), 1);
     QCOMPARE(child<QLabel>("Label10")->text(), QStringLiteral("0"));
-    QCOMPARE(child<QLineEdit>("Text3")->text(), QStringLiteral("Carter"));
+    QCOMPARE(child<QLineEdit>("Text3")->text(), surname);
 }
 
 void TestRegistration::answeringNoKeepsTheEntries()

@@ -2,11 +2,8 @@
 
 #include "platform/ScreenBase.h"
 
-class DobPicker;
+class RegistrationEntries;
 class HotLabel;
-class QComboBox;
-class QFrame;
-class QLineEdit;
 class QTimer;
 
 // Self-registration: the test taker enters his own details, is stored with a new User ID and six
@@ -28,27 +25,14 @@ public:
     void Hide_ProgBar();
     void WaitProgressBar(int steps);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void trimNames();
     // Makes the User ID and writes the People row and the result rows in one transaction; false
     // (with a box shown) when nothing could be saved.
     bool Create_And_Save_New_Student(QString *studentCode);
 
-    QLineEdit *m_text3; // surname
-    QLineEdit *m_text4; // forename(s)
-    QLineEdit *m_text5; // hidden: "M" or "F"
-    QLineEdit *m_text2; // hidden: date of birth "dd/mm/yy"
-    QComboBox *m_combo2;
-    QComboBox *m_combo3;
-    QComboBox *m_combo4;
-    QComboBox *m_combo5;
+    RegistrationEntries *m_entries;
     HotLabel *m_cancel;
     HotLabel *m_save;
-    QFrame *m_shape1;
-    QFrame *m_shape2;
     QTimer *m_timer1;
-    DobPicker *m_picker;
 };
