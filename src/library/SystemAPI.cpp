@@ -5,6 +5,7 @@
 #include "platform/DocumentOpener.h"
 #include "platform/IniFile.h"
 #include "platform/SoundPlayer.h"
+#include "platform/PathSeparators.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -29,9 +30,7 @@ SystemAPI::ShellExecuteHook &shellExecuteHook()
 
 QString localPath(const QString &path)
 {
-    QString p = path;
-    p.replace(u'\\', u'/');
-    return p;
+    return withForwardSlashes(path);
 }
 } // namespace
 

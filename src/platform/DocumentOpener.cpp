@@ -1,4 +1,5 @@
 #include "platform/DocumentOpener.h"
+#include "platform/PathSeparators.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -15,7 +16,7 @@ DocumentOpener::Handler &handler()
 
 OpenResult DocumentOpener::open(const QString &path)
 {
-    const QFileInfo info(QString(path).replace(u'\\', u'/'));
+    const QFileInfo info(withForwardSlashes(path));
     if (!info.exists() || !info.isFile())
         return OpenResult::FileNotFound;
     const QUrl url = QUrl::fromLocalFile(info.absoluteFilePath());

@@ -1,4 +1,5 @@
 #include "platform/FileDialogs.h"
+#include "platform/PathSeparators.h"
 
 #include <QFileDialog>
 #include <QQueue>
@@ -23,7 +24,7 @@ QString ask(const QString &kind, QWidget *parent, const QString &caption, const 
             const QString &filter)
 {
     DialogState &s = state();
-    const QString dir = QString(directory).replace(u'\\', u'/');
+    const QString dir = withForwardSlashes(directory);
     if (s.scripted || !s.answers.isEmpty()) {
         s.requests.append({kind, caption, dir, filter});
         return s.answers.isEmpty() ? QString() : s.answers.dequeue();

@@ -1,4 +1,5 @@
 #include "platform/Launcher.h"
+#include "platform/PathSeparators.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -15,7 +16,7 @@ Launcher::Recorder &recorder()
 
 bool Launcher::start(const QString &program, const QStringList &args)
 {
-    const QString path = QString(program).replace(u'\\', u'/');
+    const QString path = withForwardSlashes(program);
     if (recorder())
         return recorder()(path, args);
     const QFileInfo info(path);

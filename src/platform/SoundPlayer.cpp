@@ -3,6 +3,7 @@
 #include "platform/InputGate.h"
 #include "platform/NestedLoop.h"
 #include "platform/WavInfo.h"
+#include "platform/PathSeparators.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -72,7 +73,7 @@ void endWait()
 // Starts the sound; returns its length in ms, or nothing when the file cannot be played.
 std::optional<qint64> start(const QString &rawPath, bool async)
 {
-    const QString path = QString(rawPath).replace(u'\\', u'/');
+    const QString path = withForwardSlashes(rawPath);
     SoundPlayer::stop();
     const std::optional<WavInfo> info = readWavInfo(path);
     if (!info)

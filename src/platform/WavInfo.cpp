@@ -1,4 +1,5 @@
 #include "platform/WavInfo.h"
+#include "platform/PathSeparators.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -94,7 +95,7 @@ std::optional<WavInfo> parseWavInfo(const QByteArray &bytes, qint64 fileSize, QS
 
 std::optional<WavInfo> readWavInfo(const QString &path, QString *error)
 {
-    QFile file(QString(path).replace(u'\\', u'/'));
+    QFile file(withForwardSlashes(path));
     if (!file.exists()) {
         fail(error, QStringLiteral("file not found"));
         return std::nullopt;

@@ -13,10 +13,8 @@ class ApplicationSetting;
 // Product identity of the shell.
 inline constexpr char kProgramName[] = "KivoShell";
 inline constexpr char kDisplayName[] = "KIVO Vavu";
-inline constexpr char kProductCode[] = "KIVOPLUS";
 inline constexpr char kDefaultWebsite[] = "https://www.vamor-research.example/";
 inline constexpr char kDefaultReaderAddress[] = "https://www.adobe.com/acrobat/pdf-reader.html";
-inline constexpr char kJetConnectionPrefix[] = "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=";
 
 // The shell's program-wide values.
 struct ShellState

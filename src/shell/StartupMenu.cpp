@@ -15,6 +15,7 @@
 #include "shell/ShellLook.h"
 #include "shell/ShellState.h"
 #include "shell/StartupRoad.h"
+#include "platform/PathSeparators.h"
 
 #include <QEvent>
 #include <QFileInfo>
@@ -156,7 +157,7 @@ void StartupMenu::startModule(const QString &moduleFile, const char *handler)
         return;
     try {
         const kivo::ApplicationSetting &set = *shellState().setting;
-        const QString program = QString(set.BaseDirectory() + moduleFile).replace(QLatin1Char('\\'), QLatin1Char('/'));
+        const QString program = kivo::withForwardSlashes(set.BaseDirectory() + moduleFile);
         if (!QFileInfo(program).isFile())
             throw kivo::standardError(53, QString::fromLatin1(kProgramName));
         QString why;

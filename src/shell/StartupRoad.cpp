@@ -11,6 +11,9 @@
 #include "platform/Prompt.h"
 #include "shell/LocaleInfo.h"
 #include "shell/ShellState.h"
+#include "common/ProductRow.h"
+#include "platform/db/ConnectionString.h"
+#include "platform/PathSeparators.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,11 +24,6 @@ namespace StartupRoad {
 namespace {
 
 const QString source = QString::fromLatin1(kProgramName);
-
-QString slashed(QString path)
-{
-    return path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-}
 
 kivo::ApplicationSetting &setting()
 {
@@ -146,7 +144,7 @@ void GetInitialisationData()
         std::optional<QString> shareKey;
         if (file)
             shareKey = file->value(QStringLiteral("SETTINGS"), QStringLiteral("database_sharepath"));
-        QString sharePath = slashed(shareKey.value_or(QStringLiteral("Not Found")).trimmed());
+        QString sharePath = kivo::withForwardSlashes(shareKey.value_or(QStringLiteral("Not Found")).trimmed());
         if (!sharePath.endsWith(QLatin1Char('/')) && sharePath.size() > 1)
             sharePath += QLatin1Char('/');
         std::optional<QString> resolverShare = shareKey;
@@ -171,7 +169,7 @@ void GetInitialisationData()
 
         set.setAdministrationModule(administration);
         set.setAssessmentModule(assessment);
-        set.setConnectionString(QLatin1String(kJetConnectionPrefix) + set.DatabaseFilename());
+        set.setConnectionString(kivo::connectionStringFor(set.DatabaseFilename()));
         set.setHostApplicationName(QLatin1String(kDisplayName) + QStringLiteral(" Menu"));
     } catch (const ProgramEnded &) {
         throw;
@@ -186,9 +184,8 @@ bool GetRegistrationData()
         kivo::ApplicationSetting &set = setting();
         kivo::SimpleADO ado;
         ado.OpenConnection(set.ConnectionString());
-        ado.OpenRecordset(QStringLiteral("SELECT * FROM Customer_Details WHERE Product_Name = ?code"),
-                          kivo::SimpleADO::adOpenForwardOnly, 1,
-                          QVariantMap{{QStringLiteral("code"), QString::fromLatin1(kProductCode)}});
+        ado.OpenRecordset(kivo::productRow::select(), kivo::SimpleADO::adOpenForwardOnly, 1,
+                          kivo::productRow::parameters());
         if (ado.RecordCount() == 0)
             return false;
         const QVariant stored = ado.Recordset()->field(QStringLiteral("Admin_Password"));

@@ -191,9 +191,9 @@ private slots:
             c.execute("INSERT INTO Customer_Details VALUES (' KIVOPLUS ', 'B', 'second', 1)");
         }
         QVERIFY(f.start());
-        QCOMPARE(adminState().institution, QStringLiteral("B"));   // the later row wins
-        QCOMPARE(adminState().adminPassword, QStringLiteral("second"));
-        QVERIFY(adminState().printOwnReport);
+        QCOMPARE(adminState().institution, QStringLiteral("A")); // the first matching row, as the shell reads it
+        QCOMPARE(adminState().adminPassword, QStringLiteral("first"));
+        QVERIFY(!adminState().printOwnReport);
 
         AdminFixture g;
         AdminFixture::makeDatabase(g.database, 0, "first", 1, "A");

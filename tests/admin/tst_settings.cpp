@@ -1,5 +1,6 @@
 // Settings page and password dialog.
 #include "AdminFixture.h"
+#include "../common/ProductRows.h"
 
 #include "admin/core/SettingsScreen.h"
 #include "admin/core/PasswordDialog.h"
@@ -217,6 +218,24 @@ private slots:
         QCOMPARE(storedFlag(f.database).toInt(), afterTwo);
         QCOMPARE(indicator(), afterTwo ? QStringLiteral("on") : QStringLiteral("off"));
         QVERIFY(f.boxes().isEmpty());
+    }
+
+    // The start reads the first product row by its trimmed name, and the page writes that row alone.
+    void paddedProductRowIsTheOneReadAndWritten()
+    {
+        AdminFixture f;
+        AdminFixture::makeDatabase(f.database, 1, "old", 0);
+        writePaddedProductRows(f.database, QStringLiteral("Padded1"), QStringLiteral("Later1"));
+        QVERIFY(openSettings(f));
+        QCOMPARE(adminState().adminPassword, QStringLiteral("Padded1"));
+        QCOMPARE(adminState().institution, QStringLiteral("Padded"));
+        AdminFixture::click("HotLabel4");
+        QVERIFY(adminState().printOwnReport);
+        kivo::Connection c;
+        c.openFile(f.database);
+        QCOMPARE(c.scalar("SELECT group_concat(Institution || '=' || Xtra_Integer, ' ') FROM "
+                          "(SELECT * FROM Customer_Details ORDER BY rowid)").toString(),
+                 QStringLiteral("Other=0 Padded=1 Later=0"));
     }
 
     void missingProductRow()

@@ -1,5 +1,6 @@
 // Archiving screen: save, load, clear, view and finish viewing, as the administrator uses them.
 #include "../admin/AdminFixture.h"
+#include "platform/db/ConnectionString.h"
 
 #include "admin/people/archives/ArchiveStore.h"
 #include "common/Password.h"
@@ -307,7 +308,7 @@ private slots:
                                                + " is now held in Viewing Mode (note that you cannot edit it)."}));
         QVERIFY(adminState().viewing);
         QVERIFY(enabled("HotLabel6"));
-        QCOMPARE(adminState().dataConnectionString, QString(kConnectionPrefix) + old);
+        QCOMPARE(adminState().dataConnectionString, kivo::connectionStringFor(old));
         QCOMPARE(scalarOf(old, "SELECT GroupName FROM KIVO_Groups").toString(), "Universal");
 
         // The main menu is restricted; Archiving stays, and the screen then counts the archive.
@@ -370,7 +371,7 @@ private slots:
         QCOMPARE(people(empty), 0);
         QVERIFY(!adminState().viewing);
         QVERIFY(!enabled("HotLabel6"));
-        QCOMPARE(adminState().dataConnectionString, QString(kConnectionPrefix) + f->database);
+        QCOMPARE(adminState().dataConnectionString, kivo::connectionStringFor(f->database));
         QCOMPARE(shownCount(), "2");
     }
 };

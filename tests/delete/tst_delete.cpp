@@ -6,6 +6,7 @@
 #include "controls/hotlabel/HotLabel.h"
 #include "platform/Prompt.h"
 #include "platform/db/Connection.h"
+#include "platform/db/ConnectionString.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -73,7 +74,7 @@ void TestDelete::init()
     addPerson("BROAMY482KQZ", "Brown", "Amy", "year 7"); // another letter case, same group
     addPerson("JONBEN777XYZ", "Jones", "Ben", "Universal");
     resetAdminState();
-    adminState().dataConnectionString = QString::fromLatin1(kConnectionPrefix) + m_db;
+    adminState().dataConnectionString = kivo::connectionStringFor(m_db);
     Prompt::setScripted(true);
     Prompt::clearShown();
 }

@@ -6,6 +6,7 @@
 #include "platform/Prompt.h"
 #include "platform/SoundPlayer.h"
 #include "platform/db/Connection.h"
+#include "platform/db/ConnectionString.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -92,7 +93,7 @@ void TestFineTuning::init()
                   "VerbalIQ_Date = '2026-01-06' WHERE StudentCode = 'BROAMY482KQZ'");
     }
     resetAdminState();
-    adminState().dataConnectionString = QString::fromLatin1(kConnectionPrefix) + m_db;
+    adminState().dataConnectionString = kivo::connectionStringFor(m_db);
     adminState().programFolder = m_tmp.path();
     writeClick(m_tmp.filePath("SYSTEM/miniklik.wav"));
     Prompt::setScripted(true);

@@ -11,6 +11,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/FaultInjection.h"
 #include "platform/grid/SpreadsheetGrid.h"
+#include "platform/db/ConnectionString.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -74,7 +75,7 @@ void TestImportScreen::init()
         kivo::schema::createWorkingDatabase(c, QString());
     }
     resetAdminState();
-    adminState().dataConnectionString = QString::fromLatin1(kConnectionPrefix) + m_db;
+    adminState().dataConnectionString = kivo::connectionStringFor(m_db);
     adminState().archivesFolder = m_tmp.path();
     adminState().institution = QStringLiteral("Hillside College");
     adminState().personCount = 0;

@@ -6,6 +6,7 @@
 #include "platform/Twips.h"
 #include "platform/db/Connection.h"
 #include "platform/db/FaultInjection.h"
+#include "platform/db/ConnectionString.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -61,7 +62,7 @@ void TestRegistration::init()
         c.execute(QStringLiteral("INSERT INTO People (StudentCode, Surname, Forename) VALUES ('SMIANN001ABC', 'Smith', 'Ann')"));
     }
     resetAdminState();
-    adminState().dataConnectionString = QString::fromLatin1(kConnectionPrefix) + m_db;
+    adminState().dataConnectionString = kivo::connectionStringFor(m_db);
     adminState().personCount = 1;
     Prompt::setScripted(true);
     Prompt::clearShown();

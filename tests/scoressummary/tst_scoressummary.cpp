@@ -2,6 +2,7 @@
 // count; printing; and leaving for the menu.
 #include "AdminFixture.h"
 #include "ScoringFixture.h"
+#include "platform/db/ConnectionString.h"
 
 #include "admin/reports/ScoresSummaryScreen.h"
 #include "admin/reports/ScoresSummary.h"
@@ -123,7 +124,7 @@ void TestScoresSummary::init()
 {
     m_fx = std::make_unique<AdminFixture>();
     fx::createDatabase(m_db, m_fx->database);
-    adminState().dataConnectionString = QString::fromLatin1(kConnectionPrefix) + m_fx->database;
+    adminState().dataConnectionString = kivo::connectionStringFor(m_fx->database);
     adminState().institution = QStringLiteral("Northfield College");
     PrintDialogs::setScripted(true);
     PrintDialogs::clear();

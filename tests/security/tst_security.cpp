@@ -10,6 +10,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/FaultInjection.h"
 #include "platform/grid/SpreadsheetGrid.h"
+#include "platform/db/ConnectionString.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -93,7 +94,7 @@ void TestSecurity::init()
                       {"p", p.password}, {"show", p.show}, {"dob", p.dobPw}});
     m_cn.execute(QStringLiteral("INSERT INTO Reasoning (StudentCode) VALUES ('SMIJOE222BBB')"));
     resetAdminState();
-    adminState().dataConnectionString = QString::fromLatin1(kConnectionPrefix) + m_db;
+    adminState().dataConnectionString = kivo::connectionStringFor(m_db);
     adminState().institution = QStringLiteral("Hill School");
     Prompt::setScripted(true);
     Prompt::clearShown();

@@ -2,6 +2,7 @@
 // the choice of password screen, and the error reports that end the road.
 #include "ModalScript.h"
 #include "ShellFixture.h"
+#include "../common/ProductRows.h"
 
 #include "controls/hotlabel/HotLabel.h"
 #include "shell/WaitScreen.h"
@@ -215,6 +216,18 @@ private slots:
                                    + "/product.ini so there is nothing after the equals sign in "
                                      "'database_sharepath='");
         }
+    }
+
+    void paddedProductRowIsTheOneRead()
+    {
+        ShellFixture f;
+        kivo::ApplicationSetting &s = f.newSetting();
+        StartupRoad::GetInitialisationData();
+        writePaddedProductRows(s.DatabaseFilename(), QStringLiteral("Padded1"), QStringLiteral("Later1"));
+        QVERIFY(StartupRoad::GetRegistrationData());
+        QCOMPARE(StartupRoad::CheckPassword(QStringLiteral("Padded1")), QStringLiteral("True"));
+        QCOMPARE(StartupRoad::CheckPassword(QStringLiteral("Later1")), QStringLiteral("False"));
+        QCOMPARE(StartupRoad::CheckPassword(QStringLiteral("other")), QStringLiteral("False"));
     }
 
     void noProductRowAcceptsNothing()

@@ -10,6 +10,8 @@
 #include "platform/OleColor.h"
 #include "platform/Prompt.h"
 #include "platform/db/DbError.h"
+#include "common/ProductRow.h"
+#include "platform/db/ConnectionString.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -70,7 +72,7 @@ void AdminStartWindow::Timer1_Timer()
     s.workingDatabasePath = folder.workingDatabasePath;
     s.templatePath = folder.templatePath;
     s.archivesFolder = folder.archivesFolder;
-    s.dataConnectionString = QString::fromLatin1(kConnectionPrefix) + s.workingDatabasePath;
+    s.dataConnectionString = kivo::connectionStringFor(s.workingDatabasePath);
 
     try {
         if (!kivo::Is_Version51_Database(s.dataConnectionString))
@@ -98,14 +100,12 @@ bool AdminStartWindow::Get_Registration_Information()
 {
     AdminState &s = adminState();
     kivo::AdoPair ado;
-    ado.ado_Open(s.dataConnectionString, QStringLiteral("SELECT * FROM Customer_Details"), QStringLiteral("Optimistic"));
+    ado.ado_Open(s.dataConnectionString, kivo::productRow::select(), QStringLiteral("Optimistic"),
+                 kivo::productRow::parameters());
     kivo::Recordset &rs = ado.rs();
     bool matched = false;
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        if (rs.field(QStringLiteral("Product_Name")).toString().trimmed() != QLatin1String(kProductCode))
-            continue;
-        // A later matching row overrides an earlier one. Nulls read as empty; an Xtra_Integer that
-        // is not a number reads as off.
+    if (rs.isOpen() && !rs.eof()) {
+        // Nulls read as empty; an Xtra_Integer that is not a number reads as off.
         s.institution = rs.field(QStringLiteral("Institution")).toString().trimmed();
         s.adminPassword = rs.field(QStringLiteral("Admin_Password")).toString().trimmed();
         bool number = false;

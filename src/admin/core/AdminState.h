@@ -32,6 +32,4 @@ AdminState &adminState();
 // Back to the values before start-up (tests start each case afresh).
 void resetAdminState();
 
-inline constexpr char kConnectionPrefix[] = "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=";
-inline constexpr char kProductCode[] = "KIVOPLUS";
 inline constexpr char kDisplayName[] = "KIVO Vavu";

@@ -10,10 +10,10 @@
 #include "platform/Prompt.h"
 #include "platform/Twips.h"
 #include "platform/db/DbError.h"
+#include "common/ProductRow.h"
 
 namespace {
 
-const char kProductRowSql[] = "SELECT * FROM Customer_Details WHERE trim(Product_Name) = ?code";
 const char kNotSaved[] = "The settings could not be saved. Nothing has been changed.";
 
 } // namespace
@@ -147,16 +147,11 @@ bool writeProductColumn(const QString &column, const QVariant &value)
     kivo::AdoPair ado;
     bool written = false;
     try {
-        ado.ado_Open(adminState().dataConnectionString, QString::fromLatin1(kProductRowSql),
-                     QStringLiteral("Optimistic"), {{QStringLiteral("code"), QString::fromLatin1(kProductCode)}});
+        ado.ado_Open(adminState().dataConnectionString, kivo::productRow::select(), QStringLiteral("Optimistic"),
+                     kivo::productRow::parameters());
         if (ado.rs().isOpen() && !ado.rs().eof()) {
-            // Every row of the product, so that whichever the programs read carries the new value.
-            kivo::Transaction tx(ado.cn());
-            for (ado.rs().moveFirst(); !ado.rs().eof(); ado.rs().moveNext()) {
-                ado.rs().setField(column, value);
-                ado.rs().update();
-            }
-            tx.commit();
+            ado.rs().setField(column, value);
+            ado.rs().update();
             written = true;
         }
     } catch (const kivo::DbError &) {

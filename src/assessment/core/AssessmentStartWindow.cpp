@@ -6,6 +6,7 @@
 #include "common/launch/ModuleLaunch.h"
 #include "platform/OleColor.h"
 #include "platform/Prompt.h"
+#include "platform/db/ConnectionString.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -53,12 +54,11 @@ void AssessmentStartWindow::Timer1_Timer()
         kivo::Prompt::message(kivo::moduleWarningText(folder), kivo::PromptButtons::Ok, kivo::PromptIcon::Critical,
                               QString::fromLatin1(kivo::kModuleWarningTitle));
 
-    const QString prefix = QString::fromLatin1(kAssessmentConnectionPrefix);
     s.workingDatabasePath = folder.workingDatabasePath;
     s.templatePath = folder.templatePath;
     s.dataFolder = folder.dataFolder;
-    s.imageConnectionString = prefix + folder.imageDatabasePath;
-    s.dataConnectionString = prefix + s.workingDatabasePath;
+    s.imageConnectionString = kivo::connectionStringFor(folder.imageDatabasePath);
+    s.dataConnectionString = kivo::connectionStringFor(s.workingDatabasePath);
 
     // A database that cannot be opened is reported by the first screen that reads it.
     AssessmentNavigation::show(QStringLiteral("Form77"));

@@ -42,5 +42,4 @@ AssessmentState &assessmentState();
 // Back to the values before start-up (tests start each case afresh).
 void resetAssessmentState();
 
-inline constexpr char kAssessmentConnectionPrefix[] = "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=";
 inline constexpr char kAssessmentDisplayName[] = "KIVO Vavu";

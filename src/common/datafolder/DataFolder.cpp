@@ -2,6 +2,7 @@
 
 #include "platform/CommonAppData.h"
 #include "platform/IniFile.h"
+#include "platform/PathSeparators.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -88,14 +89,14 @@ DataFolder resolveDataFolder(const QString &iniPath, bool iniFound,
     f.shareSetting = shareSetting.value_or(QString());
 
     // "\" separators in settings written for other systems are taken as "/".
-    QString common = QString(commonFolder).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    QString common = kivo::withForwardSlashes(commonFolder);
     while (common.size() > 1 && common.endsWith(QLatin1Char('/')))
         common.chop(1);
     f.commonFolder = common;
     f.defaultFolder = withSlash(common) + QLatin1String(kDataSubPath);
 
     // The shared-folder test needs no common folder; only the fall-back does.
-    const QString share = f.shareSetting.trimmed().replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QString share = kivo::withForwardSlashes(f.shareSetting.trimmed());
     if (iniFound && !share.isEmpty()) {
         f.shareFolder = withSlash(share);
         if (!findFileIgnoringCase(f.shareFolder, QString::fromLatin1(kWorkingDatabaseName)).isEmpty()) {

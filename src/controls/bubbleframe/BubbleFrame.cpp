@@ -1,4 +1,5 @@
 #include "controls/bubbleframe/BubbleFrame.h"
+#include "controls/common/AmbientFont.h"
 
 #include "controls/common/EventArgs.h"
 #include "controls/common/PropertyBag.h"
@@ -21,10 +22,6 @@ constexpr QRgb maskBackground = 0xFFE0E0E0u;
 // the diagonal, so the columns count the same.
 constexpr int cornerRows[] = {7, 4, 3, 2, 1, 1, 1};
 
-QFont ambientFont(const QWidget *w)
-{
-    return w->parentWidget() ? w->parentWidget()->font() : QApplication::font();
-}
 } // namespace
 
 BubbleFrame::BubbleFrame(QWidget *parent)
@@ -249,5 +246,5 @@ void BubbleFrame::save(kivo::PropertyBag &bag) const
     bag.write(QStringLiteral("BackColor"), m_backColor, defaultBackColor);
     bag.write(QStringLiteral("ForeColor"), m_foreColor, defaultForeColor);
     bag.write(QStringLiteral("Enabled"), Enabled(), true);
-    bag.write(QStringLiteral("Font"), font(), ambientFont(this));
+    bag.write(QStringLiteral("Font"), font(), kivo::ambientFont(this));
 }

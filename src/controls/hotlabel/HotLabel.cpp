@@ -1,4 +1,5 @@
 #include "controls/hotlabel/HotLabel.h"
+#include "controls/common/AmbientFont.h"
 
 #include "controls/common/EventArgs.h"
 #include "controls/common/PropertyBag.h"
@@ -414,11 +415,6 @@ void HotLabel::announce(const QString &name)
     emit propertyChanged(name);
 }
 
-static QFont ambientFont(const QWidget *w)
-{
-    return w->parentWidget() ? w->parentWidget()->font() : QApplication::font();
-}
-
 void HotLabel::load(const kivo::PropertyBag &bag)
 {
     m_lblCaption->setText(bag.read(QStringLiteral("Caption"), defaultCaptionLoading).toString());
@@ -451,7 +447,7 @@ void HotLabel::save(kivo::PropertyBag &bag) const
     bag.write(QStringLiteral("Picture"), m_picture.isNull() ? QVariant() : QVariant(m_picture), QVariant());
     bag.write(QStringLiteral("CaptionIndent"), m_captionIndent, 0);
     bag.write(QStringLiteral("Enabled"), Enabled(), true);
-    bag.write(QStringLiteral("Font"), font(), ambientFont(this));
+    bag.write(QStringLiteral("Font"), font(), kivo::ambientFont(this));
     bag.write(QStringLiteral("BackColor"), m_backColor, defaultBackColor);
     bag.write(QStringLiteral("HotUnderlined"), m_hotUnderlined, false);
     bag.write(QStringLiteral("HotForeColor"), m_hotForeColor, 0u);

@@ -1,4 +1,5 @@
 #include "controls/progressbar/ProgressBar.h"
+#include "controls/common/AmbientFont.h"
 
 #include "controls/common/PropertyBag.h"
 #include "controls/progressbar/ProgressBarAccessible.h"
@@ -57,10 +58,6 @@ Qt::PenStyle penStyle(int borderStyle)
     }
 }
 
-QFont ambientFont(const QWidget *w)
-{
-    return w->parentWidget() ? w->parentWidget()->font() : QApplication::font();
-}
 } // namespace
 
 ProgressBar::ProgressBar(QWidget *parent)
@@ -336,7 +333,7 @@ void ProgressBar::load(const kivo::PropertyBag &bag)
 void ProgressBar::save(kivo::PropertyBag &bag) const
 {
     bag.write(QStringLiteral("BackColor"), m_backColor, defaultBackColor);
-    bag.write(QStringLiteral("Font"), font(), ambientFont(this));
+    bag.write(QStringLiteral("Font"), font(), kivo::ambientFont(this));
     bag.write(QStringLiteral("FontColour"), m_fontColour, defaultFontColour);
     bag.write(QStringLiteral("Max"), int(m_max), 0);
     bag.write(QStringLiteral("Min"), int(m_min), 0);

@@ -1,4 +1,5 @@
 #include "platform/db/ConnectionString.h"
+#include "platform/PathSeparators.h"
 
 #include <QStringList>
 
@@ -19,8 +20,7 @@ QString dataSourceOf(const QString &connectionString)
             && ((value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
                 || (value.startsWith(QLatin1Char('\'')) && value.endsWith(QLatin1Char('\'')))))
             value = value.mid(1, value.size() - 2);
-        value.replace(QLatin1Char('\\'), QLatin1Char('/'));
-        return value;
+        return withForwardSlashes(value);
     }
     return {};
 }

@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/db/DbError.h"
+#include "common/ProductRow.h"
 
 #include <QDir>
 #include <QFile>
@@ -314,19 +315,19 @@ QString clearInto(const QString &workingDatabase, const QString &templateDatabas
         try {
             kivo::Connection working;
             working.openFile(workingDatabase);
-            const QVariantMap code{{QStringLiteral("code"), QString::fromLatin1(kivo::schema::ProductCode)}};
-            const QString where = QStringLiteral(" FROM Customer_Details WHERE trim(Product_Name) = ?code ORDER BY rowid DESC");
-            if (working.scalar(QStringLiteral("SELECT count(*)") + where, code).toInt() == 0)
+            const QVariantMap code = kivo::productRow::parameters();
+            if (working.scalar(kivo::productRow::select(QStringLiteral("count(*)")), code).toInt() == 0)
                 return;
             QVariantMap row = code;
             for (const char *column : {"Institution", "Admin_Password", "Xtra_Integer"})
                 row.insert(QString::fromLatin1(column),
-                           working.scalar(QStringLiteral("SELECT ") + QString::fromLatin1(column) + where, code));
+                           working.scalar(kivo::productRow::select(QString::fromLatin1(column)), code));
             working.close();
             kivo::Connection fresh;
             fresh.openFile(copy);
             fresh.execute(QStringLiteral("UPDATE Customer_Details SET Institution = ?Institution, Admin_Password = "
-                                         "?Admin_Password, Xtra_Integer = ?Xtra_Integer WHERE trim(Product_Name) = ?code"),
+                                         "?Admin_Password, Xtra_Integer = ?Xtra_Integer WHERE ")
+                              + kivo::productRow::condition(),
                           row);
         } catch (const kivo::DbError &e) {
             throw ArchiveError(e.number(), QStringLiteral("The administrator settings cannot be carried over: ")

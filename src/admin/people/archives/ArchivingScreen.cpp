@@ -13,6 +13,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/Prompt.h"
 #include "platform/db/DbError.h"
+#include "platform/db/ConnectionString.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -31,7 +32,7 @@ const char kAnyArchive[] = "*.mdb";
 
 QString connectionTo(const QString &path)
 {
-    return QString::fromLatin1(kConnectionPrefix) + path;
+    return kivo::connectionStringFor(path);
 }
 
 QString keptLine(const QString &safetyCopy)
