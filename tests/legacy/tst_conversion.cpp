@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlText.h"
+#include "shell/legacy/ConvertedDatabase.h"
 #include "shell/legacy/LegacyConversion.h"
 
 #include <QDir>
@@ -20,7 +21,7 @@ using kivo::quoteIdentifier;
 
 namespace {
 
-// Makes a database file from one of the committed schema scripts.
+// Makes a database file from the committed schema script of the old product's database.
 void createFromScript(const QString &path, const QString &script)
 {
     QFile file(QStringLiteral(KIVO_TEST_DATA_DIR "/legacy/") + script);
@@ -57,7 +58,7 @@ struct Fixture
         conversionPath = dir.filePath(QStringLiteral("system/Ostra05ConversionDB.mdb"));
         newDataPath = dir.filePath(QStringLiteral("system/Ostra05Data.mdb"));
         createFromScript(oldPath, QStringLiteral("old.sql"));
-        createFromScript(conversionPath, QStringLiteral("converted.sql"));
+        kivo::legacy::createConvertedDatabase(conversionPath);
         old.openFile(oldPath);
     }
 

@@ -17,6 +17,8 @@
 #include <limits>
 
 using kivo::legacy::ColumnPair;
+using kivo::legacy::OldDatabase;
+using kivo::legacy::OldTable;
 using kivo::legacy::OldTest;
 using kivo::legacy::ValueKind;
 
@@ -82,6 +84,24 @@ double singleForStorage(float value)
 QString toText(const QVariant &value)
 {
     return value.isNull() ? QString() : value.toString();
+}
+
+// The value of a named column of an old row; a missing column stops the conversion.
+QVariant fieldOf(const OldTable &table, const QVariantList &row, const QString &column)
+{
+    const int index = table.column(column);
+    if (index < 0) {
+        throw kivo::TracedError(3265, Program,
+                                QStringLiteral("Item cannot be found in the collection corresponding to the requested "
+                                               "name or ordinal (column %1 of %2)").arg(column, table.name));
+    }
+    return row.at(index);
+}
+
+// Pupil ids match by value: 7 in one table finds 7.0 in another.
+QString pupilKey(const QVariant &id)
+{
+    return toText(id).trimmed();
 }
 
 void insertRow(kivo::Connection &db, const QString &table, const QStringList &columns, const QVariantList &values)
@@ -176,10 +196,13 @@ void LegacyConversion::Convert_Old_DataBase(const QString &oldDatabasePath)
         const QString conversionPath = base.filePath(QStringLiteral("system/Ostra05ConversionDB.mdb"));
         const QString newDataPath = base.filePath(QStringLiteral("system/Ostra05Data.mdb"));
         m_settings.setConversionDatabaseFilename(conversionPath);
+        m_oldResults.clear();
+        m_resultsCopied.clear();
 
-        kivo::Connection oldDb;
-        oldDb.openFile(oldDatabasePath);
-        Load_Old_People(oldDb);
+        const std::unique_ptr<OldDatabase> oldDb = kivo::legacy::openOldDatabase(oldDatabasePath);
+        m_oldFormat = oldDb->format();
+        Load_Old_People(*oldDb);
+        requireOldTables(*oldDb);
 
         kivo::Connection newDb;
         newDb.openFile(m_settings.ConversionDatabaseFilename());
@@ -193,45 +216,59 @@ void LegacyConversion::Convert_Old_DataBase(const QString &oldDatabasePath)
             codes.close();
 
             Create_New_People(newDb);
-            Convert_Test_Results(oldDb, newDb);
+            Convert_Test_Results(*oldDb, newDb);
             transaction.commit();
         }
         newDb.close();
-        oldDb.close();
         copyReplacing(conversionPath, newDataPath);
     } catch (...) {
         kivo::rethrowTraced(trace("Convert_Old_DataBase"));
     }
 }
 
-void LegacyConversion::Load_Old_People(kivo::Connection &oldDb)
+// Every old result table that a taken test reads must be there before anything is written.
+void LegacyConversion::requireOldTables(OldDatabase &oldDb)
+{
+    for (const Person &person : m_people) {
+        if (!hasTestSet(person.testCode))
+            continue;
+        for (int flag = 0; flag < 3; ++flag) {
+            const QString table = kivo::legacy::oldTable(testOf(person.testCode, flag));
+            if (person.flags[flag] > 0 && !oldDb.hasTable(table)) {
+                throw kivo::TracedError(3078, Program,
+                                        QStringLiteral("The old database has no table %1: %2").arg(table, oldDb.path()));
+            }
+        }
+    }
+}
+
+void LegacyConversion::Load_Old_People(OldDatabase &oldDb)
 {
     try {
         m_people.clear();
-        kivo::Recordset rs;
-        rs.open(oldDb, QStringLiteral("SELECT * FROM \"People\""), kivo::LockType::ReadOnly);
-        for (; !rs.eof(); rs.moveNext()) {
+        const OldTable people = oldDb.readTable(QStringLiteral("People"));
+        for (const QVariantList &row : people.rows) {
+            const auto field = [&](const QString &column) { return fieldOf(people, row, column); };
             Person person;
-            person.id = rs.field(QStringLiteral("ID"));
-            person.surname = rs.field(QStringLiteral("Surname"));
-            person.forename = rs.field(QStringLiteral("Forename"));
-            person.sex = rs.field(QStringLiteral("Sex"));
-            person.dob = rs.field(QStringLiteral("DOB"));
-            person.testCode = toInt16(rs.field(QStringLiteral("TestCode")), QStringLiteral("TestCode"));
-            person.exportFlag = toInt16(rs.field(QStringLiteral("ExportFlag")), QStringLiteral("ExportFlag"));
-            person.comment = toText(rs.field(QStringLiteral("Comment")));
+            person.id = field(QStringLiteral("ID"));
+            person.surname = field(QStringLiteral("Surname"));
+            person.forename = field(QStringLiteral("Forename"));
+            person.sex = field(QStringLiteral("Sex"));
+            person.dob = field(QStringLiteral("DOB"));
+            person.testCode = toInt16(field(QStringLiteral("TestCode")), QStringLiteral("TestCode"));
+            person.exportFlag = toInt16(field(QStringLiteral("ExportFlag")), QStringLiteral("ExportFlag"));
+            person.comment = toText(field(QStringLiteral("Comment")));
             const QStringList flags = flagColumns(person.testCode);
             for (int i = 0; i < flags.size(); ++i) {
                 const QString date = flags.at(i) + QStringLiteral("_Date");
                 const QString age = flags.at(i) + QStringLiteral("_AgeM");
                 // A flag of 2 or more means taken, like 1; 0 and below mean not taken.
-                person.flags[i] = qMin<qint16>(toInt16(rs.field(flags.at(i)), flags.at(i)), 1);
-                person.dates[i] = toText(rs.field(date));
-                person.ages[i] = toSingle(rs.field(age), age);
+                person.flags[i] = qMin<qint16>(toInt16(field(flags.at(i)), flags.at(i)), 1);
+                person.dates[i] = toText(field(date));
+                person.ages[i] = toSingle(field(age), age);
             }
             m_people.push_back(person);
         }
-        rs.close();
     } catch (...) {
         kivo::rethrowTraced(trace("Load_Old_People"));
     }
@@ -293,7 +330,7 @@ void LegacyConversion::Add_Blank_Result_Rows(kivo::Connection &newDb, const Pers
     }
 }
 
-void LegacyConversion::Convert_Test_Results(kivo::Connection &oldDb, kivo::Connection &newDb)
+void LegacyConversion::Convert_Test_Results(OldDatabase &oldDb, kivo::Connection &newDb)
 {
     try {
         for (const Person &person : m_people) {
@@ -309,28 +346,54 @@ void LegacyConversion::Convert_Test_Results(kivo::Connection &oldDb, kivo::Conne
     }
 }
 
+const LegacyConversion::OldResults &LegacyConversion::oldResults(OldDatabase &oldDb, const QString &table)
+{
+    auto found = m_oldResults.find(table);
+    if (found == m_oldResults.end()) {
+        OldResults results;
+        results.table = oldDb.readTable(table);
+        const QString idColumn = QStringLiteral("Pupil ID");
+        for (int i = 0; i < results.table.rows.size(); ++i) {
+            const QString key = pupilKey(fieldOf(results.table, results.table.rows.at(i), idColumn));
+            if (!results.rowOfPupil.contains(key))
+                results.rowOfPupil.insert(key, i);
+        }
+        found = m_oldResults.insert(table, results);
+    }
+    return found.value();
+}
+
+void LegacyConversion::countCopied(const QString &table)
+{
+    for (QPair<QString, int> &entry : m_resultsCopied) {
+        if (entry.first == table) {
+            ++entry.second;
+            return;
+        }
+    }
+    m_resultsCopied.append({table, 1});
+}
+
 // Reads the person's row of the old result table and writes it into the person's blank row of
 // the new one.
-void LegacyConversion::convertResult(kivo::Connection &oldDb, kivo::Connection &newDb, OldTest test,
-                                     const Person &person)
+void LegacyConversion::convertResult(OldDatabase &oldDb, kivo::Connection &newDb, OldTest test, const Person &person)
 {
     const QString oldName = kivo::legacy::oldTable(test);
     const QString newName = kivo::legacy::newTable(test);
     QStringList assignments;
     QVariantMap params;
     try {
-        kivo::Recordset rs;
-        rs.open(oldDb,
-                QStringLiteral("SELECT * FROM %1 WHERE %2 = ?id")
-                    .arg(kivo::quoteIdentifier(oldName), kivo::quoteIdentifier(QStringLiteral("Pupil ID"))),
-                kivo::LockType::ReadOnly, {{QStringLiteral("id"), person.id}});
-        if (rs.eof()) {
+        const OldResults &results = oldResults(oldDb, oldName);
+        const auto row = results.rowOfPupil.constFind(pupilKey(person.id));
+        if (row == results.rowOfPupil.cend()) {
             throw kivo::TracedError(kivo::DbError::NoCurrentRow, Program,
                                     QStringLiteral("No row for pupil %1 in %2").arg(toText(person.id), oldName));
         }
+        const QVariantList &values = results.table.rows.at(row.value());
+        const auto field = [&](const QString &column) { return fieldOf(results.table, values, column); };
         bool fromFirstItem = true;
         if (test == OldTest::Rhymes) {
-            const QVariant firstTime = rs.field(kivo::legacy::rhymesRouteColumn());
+            const QVariant firstTime = field(kivo::legacy::rhymesRouteColumn());
             if (firstTime.isNull())
                 badValue(13, kivo::legacy::rhymesRouteColumn());
             fromFirstItem = toNumber(firstTime, kivo::legacy::rhymesRouteColumn()) > 0;
@@ -339,7 +402,7 @@ void LegacyConversion::convertResult(kivo::Connection &oldDb, kivo::Connection &
         const QList<ColumnPair> columns = kivo::legacy::resultColumns(test, fromFirstItem);
         for (qsizetype i = 0; i < columns.size(); ++i) {
             const ColumnPair &pair = columns.at(i);
-            QVariant value = rs.field(pair.oldColumn);
+            QVariant value = field(pair.oldColumn);
             switch (pair.kind) {
             case ValueKind::AsIs: break;
             case ValueKind::Number:
@@ -353,7 +416,6 @@ void LegacyConversion::convertResult(kivo::Connection &oldDb, kivo::Connection &
             assignments << QStringLiteral("%1 = ?%2").arg(kivo::quoteIdentifier(pair.newColumn), marker);
             params.insert(marker, value);
         }
-        rs.close();
     } catch (...) {
         kivo::rethrowTraced(kivo::traceLine(Program, Container, kivo::legacy::readerName(test)));
     }
@@ -369,4 +431,5 @@ void LegacyConversion::convertResult(kivo::Connection &oldDb, kivo::Connection &
     } catch (...) {
         kivo::rethrowTraced(kivo::traceLine(Program, Container, kivo::legacy::writerName(test)));
     }
+    countCopied(oldName);
 }

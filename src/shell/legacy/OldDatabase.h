@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+
+namespace kivo::legacy {
+
+// One table of an old database, read in full: its columns in their order and its rows in the
+// table's own order. Values are null, qlonglong (Yes/No, Byte, Integer, Long Integer), double
+// (Single, Double, Currency), text (Text, Memo, and Date/Time as a day-first date) or bytes.
+struct OldTable
+{
+    QString name;
+    QStringList columns;
+    QList<QVariantList> rows;
+
+    // The column's position, compared without regard to case; -1 when there is none.
+    int column(const QString &name) const;
+};
+
+// An old database, opened read-only: nothing that reads it ever writes to its file.
+class OldDatabase
+{
+public:
+    virtual ~OldDatabase() = default;
+
+    QString path() const { return m_path; }
+    // "Jet 3", "Jet 4" or "SQLite".
+    virtual QString format() const = 0;
+    // The user tables, system tables left out.
+    virtual QStringList tableNames() = 0;
+    // Throws kivo::TracedError naming the table when the database has none of that name
+    // (compared without regard to case).
+    virtual OldTable readTable(const QString &name) = 0;
+
+    bool hasTable(const QString &name);
+
+protected:
+    explicit OldDatabase(const QString &path) : m_path(path) {}
+
+private:
+    QString m_path;
+};
+
+// Opens the file with the back end that its first bytes call for (a Jet 3 or Jet 4 file, or an
+// SQLite database), whatever its name. Throws kivo::TracedError when the file is missing or
+// is neither.
+std::unique_ptr<OldDatabase> openOldDatabase(const QString &path);
+
+// The source of the errors that the readers raise.
+inline QString oldDatabaseSource() { return QStringLiteral("KivoConvert"); }
+
+} // namespace kivo::legacy

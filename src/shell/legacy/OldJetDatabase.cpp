@@ -1,0 +1,178 @@
+#include "shell/legacy/OldJetDatabase.h"
+
+#include "library/TracedError.h"
+
+#include <QDate>
+#include <QFile>
+#include <QTime>
+
+#include <mdbtools.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+namespace kivo::legacy {
+
+struct OldJetDatabase::Handle
+{
+    MdbHandle *mdb = nullptr;
+};
+
+namespace {
+
+// Room for one bound value: a text of 255 characters in UTF-8, or a memo of some length.
+constexpr size_t BindSize = 1 << 16;
+
+template<typename T>
+T rawValue(MdbHandle *mdb, const MdbColumn *column)
+{
+    T value;
+    std::memcpy(&value, mdb->pg_buf + column->cur_value_start, sizeof(T));
+    return value;
+}
+
+// A single as the double of its shortest decimal text, so 12.3 stays 12.3.
+double singleAsDouble(float value)
+{
+    return QString::number(value, 'g', std::numeric_limits<float>::max_digits10 - 2).toDouble();
+}
+
+} // namespace
+
+OldJetDatabase::OldJetDatabase(const QString &path)
+    : OldDatabase(path)
+    , m_handle(new Handle)
+{
+    // Read-only: libmdb opens the file with O_RDONLY unless asked to write.
+    m_handle->mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
+    if (!m_handle->mdb) {
+        delete m_handle;
+        m_handle = nullptr;
+        throw TracedError(3343, oldDatabaseSource(), QStringLiteral("Unrecognized database format: %1").arg(path));
+    }
+    mdb_set_bind_size(m_handle->mdb, BindSize);
+    mdb_set_boolean_fmt_numbers(m_handle->mdb);
+}
+
+OldJetDatabase::~OldJetDatabase()
+{
+    if (m_handle)
+        mdb_close(m_handle->mdb);
+    delete m_handle;
+}
+
+QString OldJetDatabase::format() const
+{
+    return m_handle->mdb->f->jet_version == MDB_VER_JET3 ? QStringLiteral("Jet 3") : QStringLiteral("Jet 4");
+}
+
+QStringList OldJetDatabase::tableNames()
+{
+    MdbHandle *mdb = m_handle->mdb;
+    if (!mdb_read_catalog(mdb, MDB_TABLE))
+        throw TracedError(3343, oldDatabaseSource(), QStringLiteral("The Jet file's catalog cannot be read: %1").arg(path()));
+    QStringList names;
+    for (guint i = 0; i < mdb->num_catalog; ++i) {
+        auto *entry = static_cast<MdbCatalogEntry *>(g_ptr_array_index(mdb->catalog, i));
+        if (mdb_is_user_table(entry))
+            names << QString::fromUtf8(entry->object_name);
+    }
+    return names;
+}
+
+OldTable OldJetDatabase::readTable(const QString &name)
+{
+    MdbHandle *mdb = m_handle->mdb;
+    OldTable result;
+    MdbCatalogEntry *entry = nullptr;
+    for (const QString &existing : tableNames()) {
+        if (existing.compare(name, Qt::CaseInsensitive) == 0) {
+            result.name = existing;
+            entry = mdb_get_catalogentry_by_name(mdb, existing.toUtf8().constData());
+        }
+    }
+    if (!entry)
+        throw TracedError(3078, oldDatabaseSource(),
+                          QStringLiteral("The old database has no table %1: %2").arg(name, path()));
+
+    MdbTableDef *table = mdb_read_table(entry);
+    if (!table || !mdb_read_columns(table)) {
+        mdb_free_tabledef(table);
+        throw TracedError(3343, oldDatabaseSource(),
+                          QStringLiteral("The table %1 of the Jet file cannot be read: %2").arg(result.name, path()));
+    }
+    const int count = int(table->num_cols);
+    const auto columnCount = static_cast<size_t>(count);
+    std::vector<std::vector<char>> buffers(columnCount, std::vector<char>(BindSize));
+    std::vector<int> lengths(columnCount, 0);
+    std::vector<MdbColumn *> columns(columnCount);
+    for (int i = 0; i < count; ++i) {
+        columns[size_t(i)] = static_cast<MdbColumn *>(g_ptr_array_index(table->columns, guint(i)));
+        result.columns << QString::fromUtf8(columns[size_t(i)]->name);
+        mdb_bind_column(table, i + 1, buffers[size_t(i)].data(), &lengths[size_t(i)]);
+    }
+
+    mdb_rewind_table(table);
+    while (mdb_fetch_row(table)) {
+        QVariantList row;
+        row.reserve(count);
+        for (int i = 0; i < count; ++i) {
+            const MdbColumn *column = columns[size_t(i)];
+            const char *text = buffers[size_t(i)].data();
+            const int length = lengths[size_t(i)];
+            if (column->col_type == MDB_BOOL) {
+                // Jet's Yes is -1, as the old programs read it.
+                row << QVariant(qlonglong(std::strcmp(text, "1") == 0 ? -1 : 0));
+                continue;
+            }
+            if (column->cur_value_len == 0) {
+                row << QVariant(); // null (libmdb reads a zero-length text as null too)
+                continue;
+            }
+            switch (column->col_type) {
+            case MDB_BYTE: row << QVariant(qlonglong(rawValue<quint8>(mdb, column))); break;
+            case MDB_INT: row << QVariant(qlonglong(rawValue<qint16>(mdb, column))); break;
+            case MDB_LONGINT: row << QVariant(qlonglong(rawValue<qint32>(mdb, column))); break;
+            case MDB_FLOAT: row << QVariant(singleAsDouble(rawValue<float>(mdb, column))); break;
+            case MDB_DOUBLE: row << QVariant(rawValue<double>(mdb, column)); break;
+            case MDB_MONEY: row << QVariant(double(rawValue<qint64>(mdb, column)) / 10000.0); break;
+            case MDB_DATETIME: row << QVariant(dateText(rawValue<double>(mdb, column))); break;
+            case MDB_NUMERIC: row << QVariant(QString::fromUtf8(text, length).toDouble()); break;
+            case MDB_OLE:
+            case MDB_BINARY: row << QVariant(QByteArray(text, length)); break;
+            default: row << QVariant(QString::fromUtf8(text, length)); break; // Text, Memo, GUID
+            }
+        }
+        result.rows << row;
+    }
+    mdb_free_tabledef(table);
+    return result;
+}
+
+QString OldJetDatabase::dateText(double days)
+{
+    // Whole seconds, rounded as Jet shows them; negative days count back from 30/12/1899 with
+    // the fraction still forward in the day.
+    const double whole = std::floor(days);
+    const double wholeDays = days < 0 ? std::ceil(days) : whole;
+    double fraction = std::fabs(days - wholeDays);
+    qint64 seconds = qRound64(fraction * 86400.0);
+    qint64 dayNumber = qint64(wholeDays);
+    if (seconds >= 86400) {
+        seconds -= 86400;
+        dayNumber += days < 0 ? -1 : 1;
+    }
+    const QDate date = QDate(1899, 12, 30).addDays(dayNumber);
+    const QTime time = QTime(0, 0).addSecs(int(seconds));
+    const QString dateString = date.toString(QStringLiteral("dd/MM/yyyy"));
+    const QString timeString = time.toString(QStringLiteral("HH:mm:ss"));
+    if (seconds == 0)
+        return dateString;
+    if (dayNumber == 0)
+        return timeString;
+    return dateString + u' ' + timeString;
+}
+
+} // namespace kivo::legacy

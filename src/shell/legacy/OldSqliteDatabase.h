@@ -1,0 +1,25 @@
+#pragma once
+
+#include "shell/legacy/OldDatabase.h"
+
+struct sqlite3;
+
+namespace kivo::legacy {
+
+// An old database kept as an SQLite file, opened read-only: its journal mode and its bytes
+// stay as they are.
+class OldSqliteDatabase : public OldDatabase
+{
+public:
+    explicit OldSqliteDatabase(const QString &path);
+    ~OldSqliteDatabase() override;
+
+    QString format() const override { return QStringLiteral("SQLite"); }
+    QStringList tableNames() override;
+    OldTable readTable(const QString &name) override;
+
+private:
+    sqlite3 *m_db = nullptr;
+};
+
+} // namespace kivo::legacy
