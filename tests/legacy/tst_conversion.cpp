@@ -1,3 +1,5 @@
+#include "LegacyFixtures.h"
+
 #include "common/people/UserId.h"
 #include "library/ApplicationSetting.h"
 #include "library/TracedError.h"
@@ -21,24 +23,6 @@ using kivo::quoteIdentifier;
 
 namespace {
 
-// Makes a database file from the committed schema script of the old product's database.
-void createFromScript(const QString &path, const QString &script)
-{
-    QFile file(QStringLiteral(KIVO_TEST_DATA_DIR "/legacy/") + script);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    kivo::Connection db;
-    db.createFile(path);
-    for (const QString &statement : QString::fromUtf8(file.readAll()).split(u';')) {
-        QString sql;
-        for (const QString &line : statement.split(u'\n')) {
-            if (!line.trimmed().startsWith(QLatin1String("--")))
-                sql += line + u'\n';
-        }
-        if (!sql.trimmed().isEmpty())
-            db.execute(sql);
-    }
-}
-
 // An old database, a converted database with its empty tables, and the program folder they sit in.
 struct Fixture
 {
@@ -57,7 +41,7 @@ struct Fixture
         oldPath = dir.filePath(QStringLiteral("ostra_data.mdb"));
         conversionPath = dir.filePath(QStringLiteral("system/Ostra05ConversionDB.mdb"));
         newDataPath = dir.filePath(QStringLiteral("system/Ostra05Data.mdb"));
-        createFromScript(oldPath, QStringLiteral("old.sql"));
+        legacyfixtures::createOldSqliteDatabase(oldPath);
         kivo::legacy::createConvertedDatabase(conversionPath);
         old.openFile(oldPath);
     }

@@ -65,7 +65,7 @@ int runConvertCommand(const QStringList &arguments, const QString &programFolder
         out << "Read " << QFileInfo(oldPath).absoluteFilePath() << " (" << run.oldFormat() << ")\n";
         out << "Persons converted: " << run.people().size() << "\n";
         for (const auto &[table, count] : run.resultsCopied())
-            out << "  " << table << " -> " << newTableOf(table) << ": " << count << " results copied\n";
+            out << "  " << table << " to " << newTableOf(table) << ", results copied: " << count << "\n";
         if (run.resultsCopied().isEmpty())
             out << "  No test results to copy\n";
         out << "Converted database: " << converted << "\n";

@@ -1,0 +1,398 @@
+#include "JetFileWriter.h"
+
+#include <QDateTime>
+#include <QFile>
+
+#include <cstring>
+
+namespace jetfile {
+
+namespace {
+
+constexpr int PageSize = 4096;
+constexpr int DataHeader = 14;      // type, 1, free space, table page, 4 unknown bytes, row count
+constexpr int UsageMapBytes = 64;   // an inline usage map's bitmap: one bit a page from page 0
+
+void put16(QByteArray &b, int at, quint16 v)
+{
+    b[at] = char(v & 0xff);
+    b[at + 1] = char(v >> 8);
+}
+
+void put32(QByteArray &b, int at, quint32 v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = char((v >> (8 * i)) & 0xff);
+}
+
+template<typename T>
+QByteArray bytesOf(T value)
+{
+    QByteArray b(sizeof(T), '\0');
+    std::memcpy(b.data(), &value, sizeof(T));
+    return b;
+}
+
+bool isFixed(Type type)
+{
+    return type != Type::Text && type != Type::Memo;
+}
+
+int fixedSize(Type type)
+{
+    switch (type) {
+    case Type::YesNo: return 0; // kept in the null mask
+    case Type::Byte: return 1;
+    case Type::Integer: return 2;
+    case Type::LongInteger:
+    case Type::Single: return 4;
+    case Type::Currency:
+    case Type::Double:
+    case Type::DateTime: return 8;
+    default: return 0;
+    }
+}
+
+// Jet 4 text: "compressed" (FF FE, then one byte a character) when every character fits in a
+// byte, else UCS-2 little-endian.
+QByteArray textBytes(const QString &text)
+{
+    bool narrow = true;
+    for (QChar c : text) {
+        if (c.unicode() == 0 || c.unicode() > 0xff)
+            narrow = false;
+    }
+    QByteArray b;
+    if (narrow && !text.isEmpty()) {
+        b.append(char(0xff)).append(char(0xfe));
+        for (QChar c : text)
+            b.append(char(c.unicode()));
+        return b;
+    }
+    for (QChar c : text)
+        b.append(char(c.unicode() & 0xff)).append(char(c.unicode() >> 8));
+    return b;
+}
+
+QByteArray ucs2(const QString &text)
+{
+    QByteArray b;
+    for (QChar c : text)
+        b.append(char(c.unicode() & 0xff)).append(char(c.unicode() >> 8));
+    return b;
+}
+
+double jetDate(const QVariant &value)
+{
+    static const QDateTime epoch(QDate(1899, 12, 30), QTime(0, 0));
+    if (value.typeId() == QMetaType::QDate)
+        return double(epoch.date().daysTo(value.toDate()));
+    if (value.typeId() == QMetaType::QDateTime) {
+        const QDateTime when = value.toDateTime();
+        return double(epoch.date().daysTo(when.date())) + when.time().msecsSinceStartOfDay() / 86400000.0;
+    }
+    return value.toDouble();
+}
+
+QByteArray fixedBytes(Type type, const QVariant &value)
+{
+    switch (type) {
+    case Type::Byte: return bytesOf<quint8>(quint8(value.toUInt()));
+    case Type::Integer: return bytesOf<qint16>(qint16(value.toInt()));
+    case Type::LongInteger: return bytesOf<qint32>(qint32(value.toLongLong()));
+    case Type::Currency: return bytesOf<qint64>(qint64(qRound64(value.toDouble() * 10000.0)));
+    case Type::Single: return bytesOf<float>(value.toFloat());
+    case Type::Double: return bytesOf<double>(value.toDouble());
+    case Type::DateTime: return bytesOf<double>(jetDate(value));
+    default: return {};
+    }
+}
+
+// A table's layout: where each fixed column sits and which number each variable one has.
+struct Layout
+{
+    QList<int> fixedOffset;
+    QList<int> varNumber;
+    int fixedLength = 0;
+    int varCount = 0;
+
+    explicit Layout(const QList<Column> &columns)
+    {
+        for (const Column &column : columns) {
+            fixedOffset << fixedLength;
+            varNumber << (isFixed(column.type) ? 0 : varCount);
+            if (isFixed(column.type))
+                fixedLength += fixedSize(column.type);
+            else
+                ++varCount;
+        }
+    }
+};
+
+// One row: column count, fixed values, variable values, end of data, the variable values'
+// offsets (last first), their count and the null mask.
+QByteArray rowBytes(const QList<Column> &columns, const QVariantList &values)
+{
+    const Layout layout(columns);
+    const int count = int(columns.size());
+    QByteArray row(2 + layout.fixedLength, '\0');
+    put16(row, 0, quint16(count));
+    QByteArray nullMask((count + 7) / 8, '\0');
+    QList<int> varOffsets;
+    for (int i = 0; i < count; ++i) {
+        const Column &column = columns.at(i);
+        const QVariant value = values.value(i);
+        bool present = !value.isNull();
+        if (column.type == Type::YesNo)
+            present = value.toBool();
+        if (present)
+            nullMask[i / 8] = char(nullMask.at(i / 8) | (1 << (i % 8)));
+        if (isFixed(column.type)) {
+            if (present && column.type != Type::YesNo) {
+                const QByteArray bytes = fixedBytes(column.type, value);
+                std::memcpy(row.data() + 2 + layout.fixedOffset.at(i), bytes.constData(), size_t(bytes.size()));
+            }
+            continue;
+        }
+        varOffsets << int(row.size());
+        if (!present)
+            continue;
+        const QByteArray text = textBytes(value.toString());
+        if (column.type == Type::Memo) {
+            QByteArray header(12, '\0');
+            put32(header, 0, quint32(text.size()) | 0x80000000u); // kept in the row itself
+            row.append(header);
+        }
+        row.append(text);
+    }
+    const int end = int(row.size());
+    QByteArray tail(2, '\0');
+    put16(tail, 0, quint16(end));
+    for (int i = int(varOffsets.size()) - 1; i >= 0; --i) {
+        QByteArray offset(2, '\0');
+        put16(offset, 0, quint16(varOffsets.at(i)));
+        tail.append(offset);
+    }
+    QByteArray varCount(2, '\0');
+    put16(varCount, 0, quint16(varOffsets.size()));
+    if (layout.varCount > 0)
+        row.append(tail).append(varCount);
+    row.append(nullMask);
+    return row;
+}
+
+// The table definition as one stream of bytes; pages beyond the first carry it on from byte 8.
+QByteArray definition(const Table &table, bool system, int rowCount, quint32 usageMap)
+{
+    const Layout layout(table.columns);
+    QByteArray d(63, '\0');
+    d[0] = 0x02;
+    d[1] = 0x01;
+    put32(d, 12, quint32(rowCount));
+    put32(d, 16, quint32(rowCount));
+    d[40] = char(system ? 0x53 : 0x4e);
+    put16(d, 41, quint16(table.columns.size()));
+    put16(d, 43, quint16(layout.varCount));
+    put16(d, 45, quint16(table.columns.size()));
+    put32(d, 55, usageMap);
+    put32(d, 59, usageMap);
+    for (int i = 0; i < table.columns.size(); ++i) {
+        const Column &column = table.columns.at(i);
+        QByteArray entry(25, '\0');
+        entry[0] = char(column.type);
+        put16(entry, 5, quint16(i));
+        put16(entry, 7, quint16(layout.varNumber.at(i)));
+        put16(entry, 9, quint16(i));
+        const bool text = column.type == Type::Text || column.type == Type::Memo;
+        if (text)
+            put16(entry, 11, 0x409); // general sort order
+        entry[15] = char((isFixed(column.type) ? 0x01 : 0x00) | 0x02);
+        entry[16] = char(text ? 0x01 : 0x00);
+        put16(entry, 21, quint16(layout.fixedOffset.at(i)));
+        int length = fixedSize(column.type);
+        if (column.type == Type::Text)
+            length = column.length * 2;
+        if (column.type == Type::Memo)
+            length = 0;
+        put16(entry, 23, quint16(length));
+        d.append(entry);
+    }
+    for (const Column &column : table.columns) {
+        const QByteArray name = ucs2(column.name);
+        QByteArray size(2, '\0');
+        put16(size, 0, quint16(name.size()));
+        d.append(size).append(name);
+    }
+    put32(d, 8, quint32(d.size()));
+    return d;
+}
+
+class Builder
+{
+public:
+    int newPage(char type)
+    {
+        QByteArray page(PageSize, '\0');
+        page[0] = type;
+        page[1] = 0x01;
+        m_pages << page;
+        return int(m_pages.size()) - 1;
+    }
+    QByteArray &page(int number) { return m_pages[number]; }
+    int count() const { return int(m_pages.size()); }
+
+    // Lays the definition over pages, starting at `first` (already made), chaining any more.
+    void placeDefinition(int first, const QByteArray &stream)
+    {
+        int at = 0;
+        int current = first;
+        std::memcpy(page(current).data(), stream.constData(), size_t(qMin<qsizetype>(PageSize, stream.size())));
+        at = PageSize;
+        while (at < stream.size()) {
+            const int next = newPage(0x02);
+            put32(page(current), 4, quint32(next));
+            const int piece = int(qMin<qsizetype>(PageSize - 8, stream.size() - at));
+            std::memcpy(page(next).data() + 8, stream.constData() + at, size_t(piece));
+            at += piece;
+            current = next;
+        }
+    }
+
+    // Puts rows on data pages owned by `tablePage`, filling each from its end; returns the pages.
+    QList<int> placeRows(int tablePage, const QList<QByteArray> &rows)
+    {
+        QList<int> used;
+        int current = -1;
+        int count = 0;
+        int start = PageSize;
+        for (const QByteArray &row : rows) {
+            const int free = start - (DataHeader + 2 * (count + 1));
+            if (current < 0 || row.size() > free) {
+                current = newPage(0x01);
+                put32(page(current), 4, quint32(tablePage));
+                used << current;
+                count = 0;
+                start = PageSize;
+            }
+            start -= int(row.size());
+            std::memcpy(page(current).data() + start, row.constData(), size_t(row.size()));
+            put16(page(current), DataHeader + 2 * count, quint16(start));
+            ++count;
+            put16(page(current), 12, quint16(count));
+            put16(page(current), 2, quint16(start - (DataHeader + 2 * count)));
+        }
+        return used;
+    }
+
+    QByteArray bytes() const
+    {
+        QByteArray all;
+        for (const QByteArray &page : m_pages)
+            all.append(page);
+        return all;
+    }
+
+private:
+    QList<QByteArray> m_pages;
+};
+
+// RC4, which masks part of the first page.
+void rc4(const QByteArray &key, char *data, int length)
+{
+    unsigned char s[256];
+    for (int i = 0; i < 256; ++i)
+        s[i] = static_cast<unsigned char>(i);
+    for (int i = 0, j = 0; i < 256; ++i) {
+        j = (j + s[i] + static_cast<unsigned char>(key.at(i % key.size()))) & 0xff;
+        std::swap(s[i], s[j]);
+    }
+    for (int n = 0, i = 0, j = 0; n < length; ++n) {
+        i = (i + 1) & 0xff;
+        j = (j + s[i]) & 0xff;
+        std::swap(s[i], s[j]);
+        data[n] = char(static_cast<unsigned char>(data[n]) ^ s[(s[i] + s[j]) & 0xff]);
+    }
+}
+
+} // namespace
+
+QByteArray jet4File(const QList<Table> &tables)
+{
+    Builder b;
+    const int header = b.newPage(0x00);
+    const int maps = b.newPage(0x01);
+    const int catalogPage = b.newPage(0x02);
+    Q_ASSERT(header == 0 && maps == 1 && catalogPage == 2);
+
+    // The first page: the engine's name, version 1 (Jet 4), and the masked block with the
+    // code page, an empty database key and the general sort order.
+    QByteArray &first = b.page(header);
+    first[1] = 0x01;
+    std::memcpy(first.data() + 4, "Standard Jet DB", 15);
+    put32(first, 0x14, 1);
+    put16(first, 0x3c, 1252);
+    put32(first, 0x3e, 0);
+    put32(first, 0x6e, 0x409);
+    rc4(QByteArray("\xc7\xda\x39\x6b", 4), first.data() + 0x18, 128);
+
+    // Usage maps, one row each on page 1: the catalog's first, then each table's.
+    QList<QByteArray> mapRows;
+    const auto mapPointer = [&](int index) { return quint32((maps << 8) | index); };
+
+    QList<int> definitionPages;
+    for (int i = 0; i < tables.size(); ++i)
+        definitionPages << b.newPage(0x02);
+    for (int i = 0; i < tables.size(); ++i) {
+        b.placeDefinition(definitionPages.at(i),
+                          definition(tables.at(i), false, int(tables.at(i).rows.size()), mapPointer(i + 1)));
+    }
+
+    const QList<Column> catalogColumns = {
+        {QStringLiteral("Id"), Type::LongInteger},    {QStringLiteral("ParentId"), Type::LongInteger},
+        {QStringLiteral("Name"), Type::Text, 128},    {QStringLiteral("Type"), Type::Integer},
+        {QStringLiteral("Flags"), Type::LongInteger}, {QStringLiteral("LvProp"), Type::Memo},
+    };
+    const Table catalogShape{QStringLiteral("MSysObjects"), catalogColumns, {}};
+    QList<QByteArray> catalogRows;
+    catalogRows << rowBytes(catalogColumns, {catalogPage, 0, QStringLiteral("MSysObjects"), 1, qint32(0x80000002u), {}});
+    for (int i = 0; i < tables.size(); ++i)
+        catalogRows << rowBytes(catalogColumns, {definitionPages.at(i), 0, tables.at(i).name, 1, 0, {}});
+    b.placeDefinition(catalogPage, definition(catalogShape, true, int(catalogRows.size()), mapPointer(0)));
+
+    QList<QList<int>> owned;
+    owned << b.placeRows(catalogPage, catalogRows);
+    for (int i = 0; i < tables.size(); ++i) {
+        QList<QByteArray> rows;
+        for (const QVariantList &values : tables.at(i).rows)
+            rows << rowBytes(tables.at(i).columns, values);
+        owned << b.placeRows(definitionPages.at(i), rows);
+    }
+    const int bitmapBytes = qMax(UsageMapBytes, (b.count() + 7) / 8);
+    for (const QList<int> &pages : owned) {
+        QByteArray map(5 + bitmapBytes, '\0'); // type 0: the bitmap follows, from page 0
+        for (int page : pages)
+            map[5 + page / 8] = char(map.at(5 + page / 8) | (1 << (page % 8)));
+        mapRows << map;
+    }
+    // The maps' page: rows from the end, as on any data page.
+    QByteArray &mapPage = b.page(maps);
+    int start = PageSize;
+    for (int i = 0; i < mapRows.size(); ++i) {
+        start -= int(mapRows.at(i).size());
+        std::memcpy(mapPage.data() + start, mapRows.at(i).constData(), size_t(mapRows.at(i).size()));
+        put16(mapPage, DataHeader + 2 * i, quint16(start));
+    }
+    put16(mapPage, 12, quint16(mapRows.size()));
+    return b.bytes();
+}
+
+bool writeJet4File(const QString &path, const QList<Table> &tables)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = jet4File(tables);
+    return file.write(bytes) == bytes.size() && file.flush();
+}
+
+} // namespace jetfile

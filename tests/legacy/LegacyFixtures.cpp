@@ -1,0 +1,61 @@
+#include "LegacyFixtures.h"
+
+#include "platform/db/Connection.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace legacyfixtures {
+
+void createOldSqliteDatabase(const QString &path)
+{
+    QFile file(QStringLiteral(KIVO_TEST_DATA_DIR "/legacy/old.sql"));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("old.sql cannot be read");
+    kivo::Connection db;
+    db.createFile(path);
+    for (const QString &statement : QString::fromUtf8(file.readAll()).split(u';')) {
+        QString sql;
+        for (const QString &line : statement.split(u'\n')) {
+            if (!line.trimmed().startsWith(QLatin1String("--")))
+                sql += line + u'\n';
+        }
+        if (!sql.trimmed().isEmpty())
+            db.execute(sql);
+    }
+}
+
+QList<jetfile::Table> oldJetTables()
+{
+    using jetfile::Type;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("old.sqlite"));
+    createOldSqliteDatabase(path);
+    kivo::Connection db;
+    db.openFile(path);
+    QList<jetfile::Table> tables;
+    for (const QString &name : db.tableNames()) {
+        jetfile::Table table{name, {}, {}};
+        for (const QString &column : db.columnNames(name)) {
+            Type type = Type::Text;
+            if (column == u"ID" || column == u"Pupil ID")
+                type = Type::LongInteger;
+            else if (column.endsWith(u"_Date"))
+                type = Type::DateTime;
+            else if (column.endsWith(u"_AgeM"))
+                type = Type::Single;
+            else if (column.endsWith(u"time taken") || column == u"TestOverallTime")
+                type = Type::Double;
+            else if (column == u"Comment")
+                type = Type::Memo;
+            else if (column.endsWith(u"Count") || column == u"TestCode" || column == u"ExportFlag"
+                     || (name == u"People" && db.columnNames(name).contains(column + QStringLiteral("_Date"))))
+                type = Type::Integer;
+            table.columns << jetfile::Column{column, type, 50};
+        }
+        tables << table;
+    }
+    return tables;
+}
+
+} // namespace legacyfixtures

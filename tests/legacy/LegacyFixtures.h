@@ -1,0 +1,19 @@
+#pragma once
+
+#include "JetFileWriter.h"
+
+#include <QString>
+
+// The older product's database for the conversion's tests, from the committed schema script
+// tests/data/legacy/old.sql: as an SQLite file, or as the shapes of its tables in a Jet file.
+namespace legacyfixtures {
+
+// Makes the SQLite file with the old tables, no rows.
+void createOldSqliteDatabase(const QString &path);
+
+// The old tables with the Jet types the old product gave them and no rows: ID and "Pupil ID"
+// Long Integer, test codes, flags and counts Integer, dates Date/Time, ages Single, times Double,
+// comments Memo, anything else Text.
+QList<jetfile::Table> oldJetTables();
+
+} // namespace legacyfixtures

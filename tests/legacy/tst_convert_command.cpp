@@ -1,0 +1,315 @@
+#include "JetFileWriter.h"
+#include "LegacyFixtures.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/SqlText.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+using ValueOf = std::function<QVariant(const QString &column)>;
+
+QByteArray contentsOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray digestOf(const QString &path)
+{
+    return QCryptographicHash::hash(contentsOf(path), QCryptographicHash::Sha256);
+}
+
+struct Run
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run convert(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(KIVO_PROGRAM_DIR "/kivo-convert"), arguments);
+    Run run;
+    if (!process.waitForFinished(60000))
+        return run;
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+QList<QVariantMap> rowsOf(const QString &path, const QString &table)
+{
+    kivo::Connection db;
+    db.openFile(path);
+    kivo::Recordset rs;
+    rs.open(db, QStringLiteral("SELECT * FROM %1").arg(kivo::quoteIdentifier(table)), kivo::LockType::ReadOnly);
+    QList<QVariantMap> rows;
+    for (; !rs.eof(); rs.moveNext()) {
+        QVariantMap row;
+        for (const QString &name : rs.fieldNames())
+            row.insert(name, rs.field(name));
+        rows << row;
+    }
+    return rows;
+}
+
+// The old product's tables with three persons: one who took Rhymes (flag stored as 2), one who
+// took the Junior Segments, and one with a test code of no test set.
+QList<jetfile::Table> oldProductDatabase()
+{
+    QList<jetfile::Table> tables = legacyfixtures::oldJetTables();
+    const auto addRow = [&](const QString &name, const ValueOf &value) {
+        for (jetfile::Table &table : tables) {
+            if (table.name != name)
+                continue;
+            QVariantList row;
+            for (const jetfile::Column &column : table.columns)
+                row << value(column.name);
+            table.rows << row;
+        }
+    };
+    const QVariantMap people[] = {
+        {{u"ID"_qs, 11}, {u"Surname"_qs, u"O'Neil"_qs}, {u"Forename"_qs, u"Al"_qs}, {u"TestCode"_qs, 1},
+         {u"RhymesDovil"_qs, 2}, {u"RhymesDovil_Date"_qs, QDate(2003, 2, 1)}, {u"RhymesDovil_AgeM"_qs, 150.5}},
+        {{u"ID"_qs, 12}, {u"Surname"_qs, u"Çelik"_qs}, {u"Forename"_qs, u"Zoë"_qs}, {u"TestCode"_qs, 2},
+         {u"SegmentsJunior"_qs, 1}, {u"SegmentsJunior_Date"_qs, QDate(2004, 5, 6)}, {u"Comment"_qs, u"Left early"_qs}},
+        {{u"ID"_qs, 13}, {u"Surname"_qs, u"Smith"_qs}, {u"Forename"_qs, u"Ann"_qs}, {u"TestCode"_qs, 4}},
+    };
+    for (const QVariantMap &person : people) {
+        addRow(u"People"_qs, [&](const QString &column) {
+            if (column == u"Sex"_qs)
+                return QVariant(u"F"_qs);
+            if (column == u"DOB"_qs)
+                return QVariant(u"12/03/1990"_qs);
+            if (column == u"ExportFlag"_qs)
+                return QVariant(0);
+            return person.value(column);
+        });
+    }
+    addRow(u"1_Rhymes"_qs, [](const QString &column) {
+        if (column == u"Pupil ID"_qs)
+            return QVariant(11);
+        if (column.endsWith(u"time taken"_qs))
+            return QVariant(column == u"Level 1-1 time taken"_qs ? 2.5 : 1.25);
+        if (column.endsWith(u"Count"_qs))
+            return QVariant(1);
+        return QVariant(column);
+    });
+    addRow(u"2_Segments"_qs, [](const QString &column) {
+        if (column == u"Pupil ID"_qs)
+            return QVariant(12);
+        if (column == u"TestOverallTime"_qs)
+            return QVariant(12.5);
+        return QVariant(u"%1"_qs.arg(column.section(u'_', -1)));
+    });
+    return tables;
+}
+
+QString expectedReport(const QString &old, const QString &format, const QString &folder, bool made,
+                       const QStringList &copied, int persons)
+{
+    QString text;
+    if (made)
+        text += u"Made the empty converted database from the program's copy of its schema\n"_qs;
+    text += u"Read %1 (%2)\nPersons converted: %3\n"_qs.arg(old, format).arg(persons);
+    for (const QString &line : copied)
+        text += u"  "_qs + line + u'\n';
+    text += u"Converted database: %1/system/Ostra05ConversionDB.mdb\nNew data file: %1/system/Ostra05Data.mdb\n"_qs.arg(folder);
+    return text;
+}
+
+} // namespace
+
+class TestConvertCommand : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void installedConvertedDatabaseIsEmpty();
+    void convertsAJetFile();
+    void convertsTheSqliteFixture();
+    void refusesAFileOfAnotherProgram_data();
+    void refusesAFileOfAnotherProgram();
+    void wrongCommandLineShowsUsage();
+};
+
+void TestConvertCommand::installedConvertedDatabaseIsEmpty()
+{
+    const QString installed = QStringLiteral(KIVO_PROGRAM_DIR "/system/Ostra05ConversionDB.mdb");
+    kivo::Connection db;
+    db.openFile(installed);
+    QStringList tables = db.tableNames();
+    tables.sort();
+    QCOMPARE(tables, (QStringList{u"Dovil_Friends_Data"_qs, u"Dovil_Races_Data"_qs, u"Dovil_Rhymes_Data"_qs,
+                                  u"Jun_Mobile_Data"_qs, u"Jun_NonWords_Data"_qs, u"Jun_Segments_Data"_qs,
+                                  u"Ostra_People"_qs, u"Sec_Mobile_Data"_qs, u"Sec_NonWords_Data"_qs,
+                                  u"Sec_Segments_Data"_qs}));
+    for (const QString &table : tables)
+        QCOMPARE(db.scalar(u"SELECT count(*) FROM %1"_qs.arg(kivo::quoteIdentifier(table))).toInt(), 0);
+    QCOMPARE(db.columnNames(u"Jun_Segments_Data"_qs).size(), 2 * 41 + 2);
+}
+
+void TestConvertCommand::convertsAJetFile()
+{
+    QTemporaryDir dir;
+    const QString old = dir.filePath(u"ostra_data.mdb"_qs);
+    const QString folder = dir.filePath(u"data"_qs);
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(jetfile::writeJet4File(old, oldProductDatabase()));
+    const QByteArray before = digestOf(old);
+
+    const Run run = convert({old, folder});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, expectedReport(old, u"Jet 4"_qs, folder, true,
+                                     {u"1_Rhymes to Dovil_Rhymes_Data, results copied: 1"_qs,
+                                      u"2_Segments to Jun_Segments_Data, results copied: 1"_qs},
+                                     3));
+    QCOMPARE(digestOf(old), before);
+
+    const QString converted = folder + u"/system/Ostra05ConversionDB.mdb"_qs;
+    const QList<QVariantMap> people = rowsOf(converted, u"Ostra_People"_qs);
+    QCOMPARE(people.size(), 3);
+    QVERIFY(QRegularExpression(u"^OXNAL[A-Z][0-8]{3}[A-Z]{3}$"_qs)
+                .match(people.at(0).value(u"StudentCode"_qs).toString()).hasMatch());
+    QCOMPARE(people.at(0).value(u"RhymesDovil"_qs).toInt(), 1);
+    QCOMPARE(people.at(0).value(u"RhymesDovil_Date"_qs).toString(), u"01/02/2003"_qs);
+    QCOMPARE(people.at(0).value(u"RhymesDovil_AgeM"_qs).toDouble(), 150.5);
+    QCOMPARE(people.at(1).value(u"Surname"_qs).toString(), u"Çelik"_qs);
+    QCOMPARE(people.at(1).value(u"Forename"_qs).toString(), u"Zoë"_qs);
+    QCOMPARE(people.at(1).value(u"Comment"_qs).toString(), u"Left early"_qs);
+    QCOMPARE(people.at(1).value(u"SegmentsJunior_Date"_qs).toString(), u"06/05/2004"_qs);
+    QCOMPARE(people.at(2).value(u"TestCode"_qs).toInt(), 4);
+
+    const QVariantMap rhymes = rowsOf(converted, u"Dovil_Rhymes_Data"_qs).value(0);
+    QCOMPARE(rhymes.value(u"StudentCode"_qs), people.at(0).value(u"StudentCode"_qs));
+    QCOMPARE(rhymes.value(u"Level_11_time"_qs), QVariant(2.5));
+    QCOMPARE(rhymes.value(u"Level_18_target"_qs), QVariant(u"Level 1-8 target"_qs));
+    QCOMPARE(rhymes.value(u"RepeatCount"_qs), QVariant(qlonglong(1)));
+    QVERIFY(rhymes.value(u"Level_21_time"_qs).isNull());
+    const QVariantMap segments = rowsOf(converted, u"Jun_Segments_Data"_qs).value(0);
+    QCOMPARE(segments.value(u"Syllable_chosen_41"_qs), QVariant(u"41"_qs));
+    QCOMPARE(segments.value(u"TestOverallTime"_qs), QVariant(12.5));
+
+    // The new data file is the converted database; a second run adds to it and replaces the copy.
+    QCOMPARE(contentsOf(folder + u"/system/Ostra05Data.mdb"_qs), contentsOf(converted));
+    const Run again = convert({old, folder});
+    QCOMPARE(again.exitCode, 0);
+    QVERIFY(!again.out.startsWith(u"Made"_qs));
+    QCOMPARE(rowsOf(folder + u"/system/Ostra05Data.mdb"_qs, u"Ostra_People"_qs).size(), 6);
+    QCOMPARE(digestOf(old), before);
+}
+
+void TestConvertCommand::convertsTheSqliteFixture()
+{
+    QTemporaryDir dir;
+    const QString old = dir.filePath(u"old.mdb"_qs);
+    legacyfixtures::createOldSqliteDatabase(old);
+    {
+        kivo::Connection db;
+        db.openFile(old);
+        db.execute(u"INSERT INTO People (ID, Surname, Forename, TestCode, ExportFlag, MobileSecondary) "
+                   "VALUES (5, 'Secon', 'Dee', 3, 1, 1)"_qs);
+        QStringList columns;
+        QStringList values;
+        for (const QString &column : db.columnNames(u"3_Mobile"_qs)) {
+            columns << kivo::quoteIdentifier(column);
+            values << (column == u"Pupil ID"_qs ? u"5"_qs : column == u"TestOverallTime"_qs ? u"40.25"_qs : u"7"_qs);
+        }
+        db.execute(u"INSERT INTO \"3_Mobile\" (%1) VALUES (%2)"_qs.arg(columns.join(u','), values.join(u',')));
+    }
+    const QByteArray before = digestOf(old);
+    const QString folder = dir.path();
+
+    const Run run = convert({old, folder});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, expectedReport(old, u"SQLite"_qs, folder, true,
+                                     {u"3_Mobile to Sec_Mobile_Data, results copied: 1"_qs}, 1));
+    QCOMPARE(digestOf(old), before);
+    const QVariantMap mobile = rowsOf(folder + u"/system/Ostra05Data.mdb"_qs, u"Sec_Mobile_Data"_qs).value(0);
+    QCOMPARE(mobile.value(u"Item_72_chosen"_qs), QVariant(u"7"_qs));
+    QCOMPARE(mobile.value(u"TestOverallTime"_qs), QVariant(40.25));
+}
+
+void TestConvertCommand::refusesAFileOfAnotherProgram_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("folderHasDatabases");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("shop's Jet file, fresh folder") << u"shop"_qs << false << u"no table People"_qs;
+    QTest::newRow("shop's Jet file, converted database there") << u"shop"_qs << true << u"no table People"_qs;
+    QTest::newRow("old file without a taken test's table") << u"no rhymes"_qs << false << u"no table 1_Rhymes"_qs;
+}
+
+void TestConvertCommand::refusesAFileOfAnotherProgram()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, folderHasDatabases);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString old = dir.filePath(u"other.mdb"_qs);
+    const QString folder = dir.filePath(u"data"_qs);
+    QVERIFY(QDir().mkpath(folder));
+    if (kind == u"shop"_qs) {
+        QVERIFY(jetfile::writeJet4File(old, {{u"Customers"_qs, {{u"Name"_qs, jetfile::Type::Text, 40}}, {{u"Acme"_qs}}},
+                                             {u"Orders"_qs, {{u"Number"_qs, jetfile::Type::LongInteger}}, {{1}}}}));
+    } else {
+        QList<jetfile::Table> tables = oldProductDatabase();
+        tables.removeIf([](const jetfile::Table &table) { return table.name == u"1_Rhymes"_qs; });
+        QVERIFY(jetfile::writeJet4File(old, tables));
+    }
+    const QString converted = folder + u"/system/Ostra05ConversionDB.mdb"_qs;
+    const QString newData = folder + u"/system/Ostra05Data.mdb"_qs;
+    if (folderHasDatabases) {
+        QVERIFY(QDir(folder).mkpath(u"system"_qs));
+        QVERIFY(QFile::copy(QStringLiteral(KIVO_PROGRAM_DIR "/system/Ostra05ConversionDB.mdb"), converted));
+        QFile earlier(newData);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier data");
+    }
+    const QByteArray oldBefore = digestOf(old);
+    const QByteArray convertedBefore = digestOf(converted);
+
+    const Run run = convert({old, folder});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, QString());
+    const QString table = message.section(u' ', -1);
+    QVERIFY2(run.err.startsWith(u"kivo-convert: The old database has no table %1: %2\n"_qs.arg(table, old)),
+             qPrintable(run.err));
+    QVERIFY2(run.err.endsWith(u"  at KivoShell.Legacy.Convert_Old_DataBase\nNothing was converted.\n"_qs),
+             qPrintable(run.err));
+
+    QCOMPARE(digestOf(old), oldBefore);
+    if (folderHasDatabases) {
+        QCOMPARE(digestOf(converted), convertedBefore);
+        QCOMPARE(contentsOf(newData), QByteArray("earlier data"));
+    } else {
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    }
+}
+
+void TestConvertCommand::wrongCommandLineShowsUsage()
+{
+    const Run run = convert({});
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY(run.err.startsWith(u"Usage: kivo-convert OLD-DATABASE [FOLDER]\n"_qs));
+    QCOMPARE(run.out, QString());
+}
+
+QTEST_GUILESS_MAIN(TestConvertCommand)
+#include "tst_convert_command.moc"

@@ -1,0 +1,240 @@
+#include "JetFileWriter.h"
+
+#include "library/TracedError.h"
+#include "platform/db/Connection.h"
+#include "shell/legacy/OldDatabase.h"
+#include "shell/legacy/OldJetDatabase.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using jetfile::Column;
+using jetfile::Type;
+using kivo::legacy::OldTable;
+
+namespace {
+
+QByteArray digestOf(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+// A table with a column of each type the old databases use, and the rows that test them.
+jetfile::Table everyType()
+{
+    return {u"Pupils"_qs,
+            {{u"ID"_qs, Type::LongInteger}, {u"Surname"_qs, Type::Text, 50}, {u"TestCode"_qs, Type::Integer},
+             {u"AgeM"_qs, Type::Single}, {u"Score"_qs, Type::Double}, {u"Seen"_qs, Type::DateTime},
+             {u"Done"_qs, Type::YesNo}, {u"Comment"_qs, Type::Memo}, {u"Level"_qs, Type::Byte},
+             {u"Fee"_qs, Type::Currency}},
+            {{70000, u"O'Neil"_qs, 2, 150.5f, 0.1, QDateTime(QDate(2003, 2, 1), QTime(0, 0)), true, u"first"_qs, 7, 12.34},
+             {2, u"Çelik Łódź"_qs, -3, 12.3f, -2.5e10, QDateTime(QDate(1990, 3, 12), QTime(14, 5, 9)), false,
+              u"naïve ♥ text"_qs, 255, -0.5},
+             {3, QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), false, QVariant(), QVariant(), QVariant()}}};
+}
+
+} // namespace
+
+class TestOldDatabase : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void jetTablesColumnsAndValues();
+    void jetTablesSpanningPages();
+    void headerDecidesTheReader_data();
+    void headerDecidesTheReader();
+    void missingTableIsNamed();
+    void sqliteFileIsOnlyRead();
+    void dateTexts_data();
+    void dateTexts();
+};
+
+void TestOldDatabase::jetTablesColumnsAndValues()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"old.mdb"_qs);
+    QVERIFY(jetfile::writeJet4File(path, {everyType(), {u"Empty"_qs, {{u"X"_qs, Type::Text, 10}}, {}}}));
+    const QByteArray before = digestOf(path);
+
+    {
+        const auto db = kivo::legacy::openOldDatabase(path);
+        QCOMPARE(db->format(), u"Jet 4"_qs);
+        QCOMPARE(db->tableNames(), (QStringList{u"Pupils"_qs, u"Empty"_qs})); // the catalog left out
+        QVERIFY(db->hasTable(u"pupils"_qs));
+
+        const OldTable table = db->readTable(u"PUPILS"_qs);
+        QCOMPARE(table.name, u"Pupils"_qs);
+        QCOMPARE(table.columns, (QStringList{u"ID"_qs, u"Surname"_qs, u"TestCode"_qs, u"AgeM"_qs, u"Score"_qs,
+                                             u"Seen"_qs, u"Done"_qs, u"Comment"_qs, u"Level"_qs, u"Fee"_qs}));
+        QCOMPARE(table.rows.size(), 3);
+        const QVariantList expected[] = {
+            {qlonglong(70000), u"O'Neil"_qs, qlonglong(2), 150.5, 0.1, u"01/02/2003"_qs, qlonglong(-1), u"first"_qs,
+             qlonglong(7), 12.34},
+            {qlonglong(2), u"Çelik Łódź"_qs, qlonglong(-3), 12.3, -2.5e10, u"12/03/1990 14:05:09"_qs, qlonglong(0),
+             u"naïve ♥ text"_qs, qlonglong(255), -0.5},
+            {qlonglong(3), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), qlonglong(0), QVariant(),
+             QVariant(), QVariant()},
+        };
+        for (int r = 0; r < 3; ++r) {
+            for (int c = 0; c < table.columns.size(); ++c) {
+                const QVariant actual = table.rows.at(r).at(c);
+                const QVariant wanted = expected[r].at(c);
+                QVERIFY2(actual.isNull() == wanted.isNull() && actual == wanted,
+                         qPrintable(u"row %1 column %2: %3 (%4)"_qs.arg(r).arg(table.columns.at(c),
+                                                                          actual.toString(), actual.typeName())));
+            }
+        }
+        QCOMPARE(table.column(u"comment"_qs), 7);
+        QCOMPARE(db->readTable(u"Empty"_qs).rows.size(), 0);
+    }
+    QCOMPARE(digestOf(path), before);
+}
+
+void TestOldDatabase::jetTablesSpanningPages()
+{
+    // 90 columns with long names (a definition over two pages) and 400 rows (data over many).
+    jetfile::Table wide{u"2_Segments"_qs, {{u"Pupil ID"_qs, Type::LongInteger}}, {}};
+    for (int i = 1; i <= 89; ++i)
+        wide.columns << Column{u"Syllable_requested_number_%1"_qs.arg(i), Type::Text, 20};
+    for (int r = 0; r < 400; ++r) {
+        QVariantList row = {r + 1};
+        for (int i = 1; i <= 89; ++i)
+            row << u"r%1c%2"_qs.arg(r + 1).arg(i);
+        wide.rows << row;
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"wide.mdb"_qs);
+    QVERIFY(jetfile::writeJet4File(path, {wide}));
+    QVERIFY(QFileInfo(path).size() > 20 * 4096);
+
+    const auto db = kivo::legacy::openOldDatabase(path);
+    const OldTable table = db->readTable(u"2_Segments"_qs);
+    QCOMPARE(table.columns.size(), 90);
+    QCOMPARE(table.columns.last(), u"Syllable_requested_number_89"_qs);
+    QCOMPARE(table.rows.size(), 400);
+    for (int r : {0, 199, 399}) {
+        QCOMPARE(table.rows.at(r).at(0), QVariant(qlonglong(r + 1)));
+        QCOMPARE(table.rows.at(r).at(89), QVariant(u"r%1c89"_qs.arg(r + 1)));
+    }
+}
+
+void TestOldDatabase::headerDecidesTheReader_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("Jet file named .db") << u"jet"_qs << u"people.db"_qs << u"Jet 4"_qs << QString();
+    QTest::newRow("SQLite file named .mdb") << u"sqlite"_qs << u"people.mdb"_qs << u"SQLite"_qs << QString();
+    QTest::newRow("text file named .mdb")
+        << u"text"_qs << u"notes.mdb"_qs << QString() << u"Unrecognized database format: %1 is neither a Jet 3/4 nor an SQLite database"_qs;
+    QTest::newRow("later Access file") << u"ace"_qs << u"new.mdb"_qs << QString()
+                                       << u"%1 is a database of a later Access version (ACE), not Jet 3 or Jet 4"_qs;
+    QTest::newRow("no file") << u"none"_qs << u"gone.mdb"_qs << QString() << u"File not found: %1"_qs;
+}
+
+void TestOldDatabase::headerDecidesTheReader()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, name);
+    QFETCH(QString, format);
+    QFETCH(QString, error);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    if (kind == u"jet"_qs) {
+        QVERIFY(jetfile::writeJet4File(path, {everyType()}));
+    } else if (kind == u"sqlite"_qs) {
+        kivo::Connection db;
+        db.createFile(path);
+        db.execute(u"CREATE TABLE Pupils (ID INTEGER, Surname TEXT)"_qs);
+        db.execute(u"INSERT INTO Pupils VALUES (7, 'Ann')"_qs);
+    } else if (kind != u"none"_qs) {
+        QByteArray bytes = jetfile::jet4File({everyType()});
+        if (kind == u"ace"_qs)
+            bytes.replace(4, 15, "Standard ACE DB");
+        else
+            bytes = "Surname,Forename\nSmith,Ann\n";
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    try {
+        const auto db = kivo::legacy::openOldDatabase(path);
+        QVERIFY2(error.isEmpty(), "the file was not refused");
+        QCOMPARE(db->format(), format);
+        const OldTable table = db->readTable(u"Pupils"_qs);
+        QCOMPARE(table.rows.at(0).at(0).toLongLong(), kind == u"jet"_qs ? 70000 : 7);
+    } catch (const kivo::TracedError &e) {
+        QCOMPARE(e.description(), error.arg(path));
+    }
+}
+
+void TestOldDatabase::missingTableIsNamed()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"shop.mdb"_qs);
+    QVERIFY(jetfile::writeJet4File(path, {{u"Customers"_qs, {{u"Name"_qs, Type::Text, 40}}, {{u"Acme"_qs}}}}));
+    const auto db = kivo::legacy::openOldDatabase(path);
+    QVERIFY(!db->hasTable(u"People"_qs));
+    try {
+        db->readTable(u"People"_qs);
+        QFAIL("a missing table was read");
+    } catch (const kivo::TracedError &e) {
+        QCOMPARE(e.description(), u"The old database has no table People: %1"_qs.arg(path));
+    }
+}
+
+void TestOldDatabase::sqliteFileIsOnlyRead()
+{
+    // An old file in WAL mode stays in WAL mode: the reader switches nothing.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"old.sqlite"_qs);
+    {
+        kivo::Connection db;
+        db.createFile(path);
+        db.execute(u"CREATE TABLE People (ID INTEGER, Surname TEXT)"_qs);
+        db.execute(u"INSERT INTO People VALUES (1, 'Ann'), (2, NULL)"_qs);
+        QCOMPARE(db.scalar(u"PRAGMA journal_mode = WAL"_qs).toString(), u"wal"_qs);
+        db.execute(u"PRAGMA wal_checkpoint(TRUNCATE)"_qs);
+    }
+    const QByteArray before = digestOf(path);
+    {
+        const auto db = kivo::legacy::openOldDatabase(path);
+        const OldTable table = db->readTable(u"people"_qs);
+        QCOMPARE(table.columns, (QStringList{u"ID"_qs, u"Surname"_qs}));
+        QCOMPARE(table.rows, (QList<QVariantList>{{qlonglong(1), u"Ann"_qs}, {qlonglong(2), QVariant()}}));
+    }
+    QCOMPARE(digestOf(path), before);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(int(file.read(20).at(18)), 2); // still WAL
+}
+
+void TestOldDatabase::dateTexts_data()
+{
+    QTest::addColumn<double>("days");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("midnight") << 37653.0 << u"01/02/2003"_qs;
+    QTest::newRow("with a time") << 37653.5 << u"01/02/2003 12:00:00"_qs;
+    QTest::newRow("time alone") << 0.25 << u"06:00:00"_qs;
+    QTest::newRow("before 1900") << -1.25 << u"29/12/1899 06:00:00"_qs;
+    QTest::newRow("rounds to the next day") << 37653.999999999 << u"02/02/2003"_qs;
+}
+
+void TestOldDatabase::dateTexts()
+{
+    QFETCH(double, days);
+    QFETCH(QString, text);
+    QCOMPARE(kivo::legacy::OldJetDatabase::dateText(days), text);
+}
+
+QTEST_GUILESS_MAIN(TestOldDatabase)
+#include "tst_old_database.moc"
