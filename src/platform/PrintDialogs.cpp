@@ -14,6 +14,9 @@ struct PrintState
     bool scripted = false;
     QQueue<std::optional<QString>> answers; // a PDF path, or nothing for Cancel
     int shown = 0;
+    // What the last accepted dialog chose: the output file (empty for a printer) and the printer.
+    QString lastOutputFile;
+    QString lastPrinter;
 };
 
 PrintState &state()
@@ -37,10 +40,21 @@ bool PrintDialogs::choosePrinter(QPrinter &printer, QWidget *parent, const QStri
         printer.setOutputFileName(*pdf);
         return true;
     }
+    // The dialog starts from the file or printer chosen last time in this run.
+    if (printer.outputFileName().isEmpty()) {
+        if (!s.lastOutputFile.isEmpty())
+            printer.setOutputFileName(s.lastOutputFile);
+        else if (!s.lastPrinter.isEmpty())
+            printer.setPrinterName(s.lastPrinter);
+    }
     QPrintDialog dialog(&printer, parent);
     if (!title.isEmpty())
         dialog.setWindowTitle(title);
-    return dialog.exec() == QDialog::Accepted;
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    s.lastOutputFile = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
+    s.lastPrinter = printer.printerName();
+    return true;
 }
 
 void PrintDialogs::printToPdfNext(const QString &pdfPath)
@@ -67,6 +81,8 @@ void PrintDialogs::clear()
 {
     state().answers.clear();
     state().shown = 0;
+    state().lastOutputFile.clear();
+    state().lastPrinter.clear();
 }
 
 } // namespace kivo

@@ -8,7 +8,8 @@ class QWidget;
 namespace kivo {
 
 // The printer dialog. choosePrinter() sets up the printer and returns true, or returns false on
-// Cancel. Qt's dialog always offers printing to a PDF file.
+// Cancel. Qt's dialog always offers printing to a PDF file, and starts from the output file or
+// printer that the last accepted dialog of the run chose.
 // Test seam: printToPdfNext(path) makes the next dialog choose a PDF file at that path;
 // cancelNext() makes it cancel; in scripted mode a dialog with nothing queued cancels.
 class PrintDialogs

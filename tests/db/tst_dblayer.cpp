@@ -5,6 +5,7 @@
 #include "common/AdoHelpers.h"
 #include "platform/db/DbError.h"
 #include "platform/db/LockType.h"
+#include "platform/db/NamesCollation.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -37,6 +38,8 @@ private slots:
     void editAddAndDeleteRows();
     void changeOfARowDeletedElsewhereIsReported();
     void blobsRoundTrip();
+    void namesCollationSortsAndComparesNames_data();
+    void namesCollationSortsAndComparesNames();
 
 private:
     QString m_path;
@@ -394,6 +397,49 @@ void TestDbLayer::blobsRoundTrip()
                   QStringLiteral("ReadOnly"), {{QStringLiteral("id"), 7}});
     QCOMPARE(pair.rs().blob(QStringLiteral("data")), picture);
     pair.ado_Close();
+}
+
+void TestDbLayer::namesCollationSortsAndComparesNames_data()
+{
+    QTest::addColumn<bool>("cLocale");
+    QTest::newRow("program locale") << false;
+    QTest::newRow("C locale") << true; // knows no letters beyond A-Z: British English stands in
+}
+
+// Every connection orders names by the collation: letters beyond A-Z with their base letter,
+// capitals and small letters alike; equal names compare equal whatever their letter case.
+void TestDbLayer::namesCollationSortsAndComparesNames()
+{
+    QFETCH(bool, cLocale);
+    const QLocale saved;
+    if (cLocale)
+        QLocale::setDefault(QLocale::c());
+    {
+        Connection made;
+        made.createFile(m_path);
+        made.execute(QStringLiteral("CREATE TABLE People (Surname TEXT COLLATE NOCASE)"));
+        for (const QString &name : {QStringLiteral("Weiß"), QStringLiteral("Zeller"), QStringLiteral("Øberg"),
+                                    QStringLiteral("adams"), QStringLiteral("Çelik"), QStringLiteral("Pratt"),
+                                    QStringLiteral("Carter"), QStringLiteral("Oakes"), QStringLiteral("Davies")})
+            made.execute(QStringLiteral("INSERT INTO People VALUES (?n)"), {{QStringLiteral("n"), name}});
+        QCOMPARE(made.scalar(QStringLiteral("SELECT group_concat(Surname, ' ') FROM "
+                                            "(SELECT Surname FROM People ORDER BY Surname COLLATE NAMES)"))
+                     .toString(),
+                 QStringLiteral("adams Carter Çelik Davies Oakes Øberg Pratt Weiß Zeller"));
+    }
+    Connection opened;
+    opened.open(m_cs);
+    QCOMPARE(opened.scalar(QStringLiteral("SELECT group_concat(Surname, ' ') FROM "
+                                          "(SELECT Surname FROM People ORDER BY Surname COLLATE NAMES DESC LIMIT 3)"))
+                 .toString(),
+             QStringLiteral("Zeller Weiß Pratt"));
+    QCOMPARE(opened.scalar(QStringLiteral("SELECT ('year 7' = 'Year 7' COLLATE NAMES) || ('ÄRZTE' = 'ärzte' COLLATE NAMES) "
+                                          "|| ('Celik' = 'Çelik' COLLATE NAMES)"))
+                 .toString(),
+             QStringLiteral("110"));
+    QLocale::setDefault(saved);
+    QVERIFY(compareNames(QStringLiteral("Çelik"), QStringLiteral("Davies")) < 0);
+    QCOMPARE(compareNames(QStringLiteral("smith"), QStringLiteral("SMITH")), 0);
 }
 
 QTEST_GUILESS_MAIN(TestDbLayer)

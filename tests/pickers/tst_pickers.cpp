@@ -20,6 +20,7 @@ private slots:
     void dateOfBirthText_data();
     void dateOfBirthText();
     void gender();
+    void selectStoredDate_data();
     void selectStoredDate();
 
 private:
@@ -138,11 +139,27 @@ void TestPickers::gender()
     QCOMPARE(m_sexText.text(), QStringLiteral("M"));
 }
 
+void TestPickers::selectStoredDate_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("29 February") << "29/02/96" << true << "29/02/96";
+    QTest::newRow("two-digit 30 is 1930") << "01/01/30" << true << "01/01/30";
+    QTest::newRow("four-digit year") << "14/07/1990" << true << "14/07/90";
+    QTest::newRow("four-digit 2000") << "03/03/2000" << true << "03/03/00";
+    QTest::newRow("no year") << "1/1" << false << "";
+    QTest::newRow("year before the list") << "01/01/1929" << false << "";
+}
+
 void TestPickers::selectStoredDate()
 {
-    QVERIFY(m_picker->selectDateOfBirth(QStringLiteral("29/02/96")));
-    QCOMPARE(m_picker->dateOfBirthText(), QStringLiteral("29/02/96"));
-    QVERIFY(!m_picker->selectDateOfBirth(QStringLiteral("1/1")));
+    QFETCH(QString, stored);
+    QFETCH(bool, shown);
+    QFETCH(QString, chosen);
+    QCOMPARE(m_picker->selectDateOfBirth(stored), shown);
+    if (shown)
+        QCOMPARE(m_picker->dateOfBirthText(), chosen);
 }
 
 QTEST_MAIN(TestPickers)

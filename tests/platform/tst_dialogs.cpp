@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QPrintDialog>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
@@ -22,6 +24,7 @@ private slots:
     void pipeFiltersBecomeQtFilters();
     void realOpenDialogReturnsTheChosenFile();
     void printerDialogPrintsToPdfOrCancels();
+    void printerDialogStartsFromTheLastFile();
 };
 
 void TstDialogs::fileDialogsAnswerFromTheQueue()
@@ -113,6 +116,41 @@ void TstDialogs::printerDialogPrintsToPdfOrCancels()
     QVERIFY(!PrintDialogs::choosePrinter(second)); // nothing queued
     PrintDialogs::setScripted(false);
     QCOMPARE(PrintDialogs::shownCount(), 3);
+}
+
+// The real dialog: the output file chosen once is where the next dialog starts.
+void TstDialogs::printerDialogStartsFromTheLastFile()
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("security.pdf");
+    PrintDialogs::clear();
+    PrintDialogs::setScripted(false);
+    QStringList shownFiles;
+    const auto answer = [&](const QString &typed) {
+        QTimer::singleShot(0, this, [&, typed] {
+            auto *d = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+            QVERIFY(d);
+            auto *file = d->findChild<QLineEdit *>(QStringLiteral("filename"));
+            QVERIFY(file);
+            shownFiles << file->text();
+            if (typed.isEmpty()) {
+                d->reject();
+                return;
+            }
+            file->setText(typed);
+            QMetaObject::invokeMethod(d, "accept");
+        });
+    };
+    QPrinter first;
+    answer(pdf);
+    QVERIFY(PrintDialogs::choosePrinter(first));
+    QCOMPARE(first.outputFileName(), pdf);
+
+    QPrinter second;
+    answer(QString());
+    QVERIFY(!PrintDialogs::choosePrinter(second));
+    QCOMPARE(shownFiles.size(), 2);
+    QCOMPARE(shownFiles.at(1), pdf);
 }
 
 QTEST_MAIN(TstDialogs)

@@ -68,7 +68,9 @@ bool DobPicker::selectDateOfBirth(const QString &dob)
     int year = parts[2].toInt(&okYear);
     if (!okDay || !okMonth || !okYear || month < 1 || month > 12)
         return false;
-    year += year >= 30 ? 1900 : 2000;
+    // A two-digit year of 30 or more is 19yy, below 30 20yy; a four-digit year stands as written.
+    if (parts[2].trimmed().size() <= 2)
+        year += year >= 30 ? 1900 : 2000;
     const int yearIndex = year - kivo::firstBirthYear;
     if (yearIndex < 0 || yearIndex >= m_year->count())
         return false;

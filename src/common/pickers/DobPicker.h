@@ -25,7 +25,8 @@ public:
     // "dd/mm/yy" of the chosen day, month and year.
     QString dateOfBirthText() const;
 
-    // Chooses a stored "dd/mm/yy" date (two-digit years of 30 and more are 19yy); false when it cannot.
+    // Chooses a stored "dd/mm/yy" date (two-digit years of 30 and more are 19yy) or one written
+    // "dd/mm/yyyy"; false when it cannot.
     bool selectDateOfBirth(const QString &dob);
 
 private:

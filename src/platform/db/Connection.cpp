@@ -2,6 +2,7 @@
 
 #include "platform/db/ConnectionString.h"
 #include "platform/db/DbError.h"
+#include "platform/db/NamesCollation.h"
 #include "platform/db/SqlText.h"
 #include "platform/db/Statement.h"
 
@@ -40,6 +41,7 @@ void Connection::openFile(const QString &path)
     sqlite3_busy_timeout(db, BusyTimeoutMs);
     m_db = db;
     m_path = absolute;
+    addNamesCollation();
     try {
         // Reading the schema proves the file is a database (a text file opens without complaint).
         detail::Statement schema(m_db, QStringLiteral("SELECT count(*) FROM sqlite_schema"));
@@ -74,8 +76,19 @@ void Connection::createFile(const QString &path)
     sqlite3_busy_timeout(db, BusyTimeoutMs);
     m_db = db;
     m_path = absolute;
+    addNamesCollation();
     control("PRAGMA page_size = 4096");
     control("PRAGMA journal_mode = DELETE");
+}
+
+void Connection::addNamesCollation()
+{
+    if (!registerNamesCollation(m_db)) {
+        const QString path = m_path;
+        close();
+        throw DbError(SQLITE_ERROR, QStringLiteral("KivoDb"),
+                      QStringLiteral("The names collation could not be registered: %1").arg(path));
+    }
 }
 
 void Connection::close() noexcept

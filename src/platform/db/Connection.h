@@ -10,7 +10,8 @@ struct sqlite3;
 namespace kivo {
 
 // One connection to a database file. Opening never creates a file: a missing file is an error.
-// Rollback journal (a file in WAL mode is switched back), busy timeout of 10 s.
+// Rollback journal (a file in WAL mode is switched back), busy timeout of 10 s, and the names
+// collation (NamesCollation.h) registered.
 // Every failure throws DbError.
 class Connection
 {
@@ -57,6 +58,7 @@ public:
 private:
     void requireOpen() const;
     void control(const char *sql);
+    void addNamesCollation();
 
     sqlite3 *m_db = nullptr;
     QString m_path;
