@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QImage>
 #include <QTreeWidget>
 
 using kivo::Prompt;
@@ -40,6 +41,8 @@ private slots:
     void allGroupsEmptiesPeopleButKeepsGroups();
     void protectedGroupsAreNotDisbanded();
     void groupNamedAllGroupsDeletesOnlyItsMembers();
+    void namesBeyondZAndEveryGroupAreListed();
+    void listCommandsShowTheirOwnPictures();
 
 private:
     void addPerson(const QString &code, const QString &surname, const QString &forename, const QString &group);
@@ -359,6 +362,47 @@ void TestDelete::groupNamedAllGroupsDeletesOnlyItsMembers()
     QCOMPARE(rows("People"), 4);
     QCOMPARE(rows("People", "ALLGRP111AAA"), 0);
     QCOMPARE(rows("DigitSpan", "ALLGRP111AAA"), 0);
+}
+
+// Letters beyond A-Z sort with their base letter; a 101st group is listed like the first.
+void TestDelete::namesBeyondZAndEveryGroupAreListed()
+{
+    addPerson("OBEIDA100AAA", QStringLiteral("Øberg"), "Ida", "Universal");
+    addPerson("CELAYS200BBB", QStringLiteral("Çelik"), "Ayla", "Universal");
+    {
+        kivo::Connection c;
+        c.openFile(m_db);
+        for (int g = 1; g <= 101; ++g)
+            c.execute("INSERT INTO KIVO_Groups (GroupName, Dob_as_pw, Show_Name) VALUES (?n, 1, 1)",
+                      {{"n", QStringLiteral("Class %1").arg(g)}});
+    }
+    openScreen();
+    QStringList surnames;
+    for (const QString &row : listed())
+        surnames << row.section(QLatin1Char('|'), 0, 0);
+    QCOMPARE(surnames, (QStringList{"Brown", QStringLiteral("Çelik"), "Jones", "O'Neill", QStringLiteral("Øberg"), "Smith"}));
+    auto *combo = child<QComboBox>("Combo1");
+    QCOMPARE(combo->count(), 1 + 2 + 101);
+    QCOMPARE(combo->itemText(combo->count() - 1), QStringLiteral("Class 101"));
+}
+
+void TestDelete::listCommandsShowTheirOwnPictures()
+{
+    adminState().programFolder = QStringLiteral(KIVO_PROGRAM_DIR);
+    openScreen();
+    const auto shown = [this](const char *name) { return child<HotLabel>(name)->Picture().toImage(); };
+    const auto file = [](const char *picture) {
+        return QImage(QStringLiteral(KIVO_PROGRAM_DIR "/Pictures/Buttons/48/%1.png").arg(QLatin1String(picture)));
+    };
+    const QImage bin = file("delete");
+    QVERIFY(!bin.isNull());
+    QCOMPARE(shown("HotLabel2").convertToFormat(QImage::Format_ARGB32), bin.convertToFormat(QImage::Format_ARGB32));
+    const QImage selectAll = shown("HotLabel3").convertToFormat(QImage::Format_ARGB32);
+    const QImage clearAll = shown("HotLabel4").convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(selectAll, file("selectall").convertToFormat(QImage::Format_ARGB32));
+    QCOMPARE(clearAll, file("clearall").convertToFormat(QImage::Format_ARGB32));
+    QVERIFY(selectAll != bin.convertToFormat(QImage::Format_ARGB32));
+    QVERIFY(clearAll != selectAll);
 }
 
 QTEST_MAIN(TestDelete)

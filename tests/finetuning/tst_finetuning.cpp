@@ -55,6 +55,7 @@ private slots:
     void dateTheListsCannotShowIsKept();
     void undoRestoresTheShownPerson();
     void emptyTableShowsNobody();
+    void lettersBeyondZAndFourDigitYears();
 
 private:
     void addPerson(const QString &code, const QString &surname, const QString &forename, const QString &dob,
@@ -328,6 +329,28 @@ void TestFineTuning::emptyTableShowsNobody()
     QCOMPARE(child<QComboBox>("Combo1")->count(), 0);
     QCOMPARE(child<QLineEdit>("Text1")->text(), QString());
     QCOMPARE(child<QLabel>("Label10_0")->text(), QStringLiteral("No reports are available as yet"));
+    // The legend that carries the words is in view; the retest frame is not.
+    QVERIFY(!child<QGroupBox>("Frame5")->isHidden());
+    QVERIFY(!child<QFrame>("Shape1")->isHidden());
+    QVERIFY(child<QGroupBox>("Frame4")->isHidden());
+}
+
+// Çelik is listed among the C's, and a date of birth stored with its century is shown.
+void TestFineTuning::lettersBeyondZAndFourDigitYears()
+{
+    addPerson("CELAYS444DDD", QStringLiteral("Çelik"), "Ayşe", "14/07/1990", "F");
+    addPerson("ZELTOM555EEE", "Zeller", "Tom", "02/03/91", "M");
+    openScreen();
+    auto *combo = child<QComboBox>("Combo1");
+    QStringList entries;
+    for (int i = 0; i < combo->count(); ++i)
+        entries << combo->itemText(i).section(QLatin1Char(' '), 0, 0);
+    QCOMPARE(entries, (QStringList{"Brown", "Carter", QStringLiteral("Çelik"), "Davies", "Evans", "Zeller"}));
+    choose(2);
+    QCOMPARE(child<QComboBox>("Combo2")->currentText().trimmed(), QStringLiteral("14"));
+    QCOMPARE(child<QComboBox>("Combo3")->currentText(), QStringLiteral("July"));
+    QCOMPARE(child<QComboBox>("Combo4")->currentText().trimmed(), QStringLiteral("1990"));
+    QVERIFY(!m_form->hintLine()->text().contains(QLatin1String("cannot be shown")));
 }
 
 QTEST_MAIN(TestFineTuning)

@@ -108,6 +108,7 @@ private slots:
     void unreadableBankIsReported();
     void printsTheSheetOrCancelsQuietly();
     void hintsAndLeaving();
+    void longNamesWholeAndNamesBeyondZInOrder();
 
 private:
     void addPerson(const QString &code, const QString &surname, const QString &forename, const TestsDone &done,
@@ -391,6 +392,41 @@ void TestScoresSummary::hintsAndLeaving()
     QVERIFY(openSummary());
     AdminFixture::click("HotLabel1");
     QCOMPARE(AdminNavigation::currentName(), QStringLiteral("frmMenu"));
+}
+
+// A long name is shown and printed whole; equal risks keep the names' order, with Çelik among
+// the C's as the name column's own sort has it.
+void TestScoresSummary::longNamesWholeAndNamesBeyondZInOrder()
+{
+    addPerson("ZELTOM001AAA", "Zeller", "Tom", AllDone, moderateAnswers());
+    addPerson("CELAYS001AAA", QStringLiteral("Çelik"), "Ayla", AllDone, moderateAnswers());
+    addPerson("CARANN001AAA", "Carter-Jones", "Ann - Marie", AllDone, moderateAnswers());
+    addPerson("DAVSUE001AAA", "davies", "Sue", AllDone, moderateAnswers());
+    ScoresSummaryScreen *form = openSummary();
+    QVERIFY(form);
+    auto *grid = form->findChild<SpreadsheetGrid *>("fpSpread1");
+    const QStringList byRisk{"Carter-Jones Ann - Marie", QStringLiteral("Çelik Ayla"), "davies Sue", "Zeller Tom"};
+    QStringList names;
+    for (int r = 1; r <= grid->rowCount(); ++r)
+        names << grid->cellText(r, 2);
+    QCOMPARE(names, byRisk);
+    grid->sortRows(2, Qt::AscendingOrder);
+    names.clear();
+    for (int r = 1; r <= grid->rowCount(); ++r)
+        names << grid->cellText(r, 2);
+    QCOMPARE(names, byRisk);
+
+    const int needed = grid->fontMetrics().horizontalAdvance(QStringLiteral("Carter-Jones Ann - Marie"));
+    QVERIFY2(grid->columnWidth(1) >= needed + 8, qPrintable(QStringLiteral("%1 < %2").arg(grid->columnWidth(1)).arg(needed)));
+
+    const QString pdf = m_fx->tmp.filePath(QStringLiteral("names.pdf"));
+    PrintDialogs::printToPdfNext(pdf);
+    AdminFixture::click("HotLabel2");
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QVERIFY(p.waitForFinished(20000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    QVERIFY2(text.contains(QStringLiteral("Carter-Jones Ann - Marie")), qPrintable(text));
 }
 
 QTEST_MAIN(TestScoresSummary)

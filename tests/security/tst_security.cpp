@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -53,6 +55,9 @@ private slots:
     void printedSheetShowsTheMask();
     void failedWriteChangesNothing_data();
     void failedWriteChangesNothing();
+    void addKeepsTheGroupSettingsWithTheListedGroup();
+    void oneHeaderOverColumnsThatFit();
+    void everyGroupAndNameIsListedInOrder();
 
 private:
     QVariant value(const QString &sql) { return m_cn.scalar(sql); }
@@ -440,6 +445,7 @@ void TestSecurity::printedSheetShowsTheMask()
     const QString text = QString::fromUtf8(p.readAllStandardOutput()).simplified();
     QVERIFY2(text.contains(QStringLiteral("KIVO Vavu Security Settings for all registered individuals.")), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("SMIJOE222BBB Smith Joe 12/11/2002 ******** year 7 Yes")));
+    QVERIFY2(text.contains(QStringLiteral("User ID Pupil D.O.B. Password Group/Class Login list")), qPrintable(text));
     QVERIFY(!text.contains(kSmithHash.left(12)));
 
     // Cancelling prints nothing and says nothing.
@@ -504,6 +510,72 @@ void TestSecurity::failedWriteChangesNothing()
         {"disband", "Universal11,Staff10/BROAMY482KQZUniversal11,TAYBEN111AAAUniversal01,SMIJOE222BBBUniversal10"},
         {"group update", "Universal11,Year 701,Staff10/BROAMY482KQZUniversal11,TAYBEN111AAAYear 701,SMIJOE222BBByear 701"}};
     QCOMPARE(after, expected.value(operation));
+}
+
+// After "Add " the group list stands on its first group, and the choices and "Update " follow it.
+void TestSecurity::addKeepsTheGroupSettingsWithTheListedGroup()
+{
+    choose("Combo2", QStringLiteral("Staff"));
+    QVERIFY(child<QRadioButton>("Option6")->isChecked());
+    QTest::keyClicks(child<QLineEdit>("Text4"), QStringLiteral("Year 9"));
+    click("HotLabel3");
+    QCOMPARE(child<QComboBox>("Combo2")->currentText(), QStringLiteral("Universal"));
+    QVERIFY(child<QRadioButton>("Option3")->isChecked());
+    QVERIFY(child<QRadioButton>("Option5")->isChecked());
+    Prompt::clearShown();
+    click("HotLabel6");
+    QCOMPARE(groupRows(), (QStringList{"Universal||1|1", "Year 7|not used|1|1", "Staff|not used|1|0",
+                                       "Year 9|not used|0|0"}));
+    QCOMPARE(value(QStringLiteral("SELECT Show_Name || Dob_as_pw FROM People WHERE StudentCode = 'BROAMY482KQZ'"))
+                 .toString(),
+             QStringLiteral("11"));
+}
+
+// The column titles are the sheet's one header, and the six columns fit inside the sheet.
+void TestSecurity::oneHeaderOverColumnsThatFit()
+{
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form));
+    kivo::SpreadsheetGrid *grid = m_form->sheet();
+    QVERIFY(!grid->horizontalHeader()->isHidden());
+    QStringList titles;
+    for (int col = 0; col < grid->columnCount(); ++col)
+        titles << grid->horizontalHeaderItem(col)->text();
+    QCOMPARE(titles, (QStringList{"User ID", "Pupil", "D.O.B.", "Password", "Group/Class", "Login list"}));
+    // No second row of titles above the sheet.
+    for (const QLabel *label : grid->parentWidget()->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
+        QVERIFY2(!titles.contains(label->text()), qPrintable(label->text()));
+    const int lastRight = grid->columnViewportPosition(5) + grid->columnWidth(5);
+    QVERIFY2(lastRight <= grid->viewport()->width(),
+             qPrintable(QStringLiteral("%1 > %2").arg(lastRight).arg(grid->viewport()->width())));
+    QVERIFY(!grid->horizontalScrollBar()->isVisible());
+    QVERIFY(grid->columnWidth(5) >= grid->fontMetrics().horizontalAdvance(QStringLiteral("Login list")));
+}
+
+// More than a hundred groups are all listed, and persons sort with letters beyond A-Z in place.
+void TestSecurity::everyGroupAndNameIsListedInOrder()
+{
+    for (int g = 1; g <= 100; ++g)
+        m_cn.execute(QStringLiteral("INSERT INTO KIVO_Groups (GroupName, Show_Name, Dob_as_pw) VALUES (?n, 1, 1)"),
+                     {{"n", QStringLiteral("Class %1").arg(g)}});
+    m_cn.execute(QStringLiteral("INSERT INTO People (StudentCode, Surname, Forename, DOB, GroupName, Show_Name, "
+                                "Dob_as_pw) VALUES ('CELAYS200BBB', ?s, 'Ayla', '01/02/90', 'Universal', 1, 1)"),
+                 {{"s", QStringLiteral("Çelik")}});
+    m_form->Load_Everyone_Afresh();
+    QCOMPARE(child<QComboBox>("Combo1")->itemText(1), QStringLiteral("Çelik (CELAYS200BBB)"));
+    QCOMPARE(sheetRow(2).at(1), QStringLiteral("Çelik Ayla"));
+    QCOMPARE(sheetRow(3).at(1), QStringLiteral("Smith Joe"));
+
+    QTest::keyClicks(child<QLineEdit>("Text4"), QStringLiteral("Class 101"));
+    click("HotLabel3");
+    QCOMPARE(Prompt::shown().last().text, QStringLiteral("New Group Class 101 has been added"));
+    for (const char *combo : {"Combo2", "Combo3", "Combo4", "Combo5"}) {
+        auto *list = child<QComboBox>(combo);
+        QVERIFY2(list->findText(QStringLiteral("Class 101"), Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0, combo);
+        QCOMPARE(list->itemText(3 + 100), QStringLiteral("Class 101"));
+    }
+    choose("Combo2", QStringLiteral("Class 101"));
+    QVERIFY(child<QRadioButton>("Option4")->isChecked());
 }
 
 QTEST_MAIN(TestSecurity)

@@ -26,8 +26,8 @@
 
 namespace {
 
-// Jet ordered names without regard to letter case.
-const char kPeopleSql[] = "SELECT * FROM [People] ORDER BY Surname COLLATE NOCASE, Forename COLLATE NOCASE";
+// Names in the order of the names collation, as the header sort of the name column has them.
+const char kPeopleSql[] = "SELECT * FROM [People] ORDER BY Surname COLLATE NAMES, Forename COLLATE NAMES";
 
 QLabel *bandLabel(QWidget *frame, const char *name, const QString &text, int left, int top, int width,
                   quint32 back, quint32 fore, bool border)
@@ -256,6 +256,7 @@ void ScoresSummaryScreen::Sort_By_Risk()
     const int n = int(m_displayOrder.size());
     const QFontMetrics metrics(m_grid->font());
     int widestCode = 0;
+    int widestName = 0;
     for (int row = 1; row <= n; ++row) {
         const int k = m_displayOrder.at(row - 1);
         const StudentEntry &e = list.at(k);
@@ -274,11 +275,15 @@ void ScoresSummaryScreen::Sort_By_Risk()
         Fill_Cell_Score(8, s.verbal, QLatin1Char('V'));
         Fill_Risk_Column(9, m_batch.BatchRiskText.value(k - 1));
         Fill_Date_Column(10, e.TestDate);
-        // A User ID is shown whole: capitals such as W are wider than the digits the width counts.
+        // User IDs and names are shown whole, on screen and on paper (the printout takes the
+        // columns' widths): capitals such as W are wider than the digits the widths count.
         widestCode = std::max(widestCode, metrics.horizontalAdvance(e.StudentCode) + 16);
+        widestName = std::max(widestName, metrics.horizontalAdvance(m_grid->cellText(row, 2)) + 16);
     }
     if (widestCode > m_grid->columnWidth(0))
         m_grid->setColumnWidth(0, widestCode);
+    if (widestName > m_grid->columnWidth(1))
+        m_grid->setColumnWidth(1, widestName);
     placeHeadings();
     m_grid->setRowCount(n);
 }

@@ -5,6 +5,7 @@
 #include "admin/core/AdminState.h"
 #include "admin/core/StudentList.h"
 #include "admin/people/delete/PeopleDeletion.h"
+#include "admin/people/groups/GroupsTable.h"
 #include "common/AdoHelpers.h"
 #include "controls/hotlabel/HotLabel.h"
 #include "platform/Fonts.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr int kMaxGroups = 100;
 constexpr int kColumnTwips = 1900;
 const char kAllGroups[] = "ALL GROUPS";
 
@@ -43,10 +43,11 @@ void failureBox(const QString &text)
                           QStringLiteral("Deleting Records from Database"));
 }
 
-HotLabel *command(QWidget *parent, const char *name, const QString &caption, int left, int top)
+HotLabel *command(QWidget *parent, const char *name, const QString &caption, int left, int top,
+                  const char *picture)
 {
     HotLabel *h = AdminLook::button(parent, name, caption, left, top, 9.75, 150,
-                                    QStringLiteral("Pictures/Buttons/48/delete.png"));
+                                    QStringLiteral("Pictures/Buttons/48/%1.png").arg(QLatin1String(picture)));
     h->setBackColor(0x00E0E0E0);
     return h;
 }
@@ -82,9 +83,9 @@ DeletionScreen::DeletionScreen(QWidget *parent) : kivo::ScreenBase(parent)
     frame2->setGeometry(kivo::twipsRect(8760, 3120, 6240, 2640));
     frame2->setFont(kivo::windowsFont(QStringLiteral("Verdana"), 9.75, true));
     AdminLook::frameLook(frame2, 0x00E0E0E0);
-    m_selectAll = command(frame2, "HotLabel3", QStringLiteral("Select all"), 240, 360);
-    m_clearAll = command(frame2, "HotLabel4", QStringLiteral("Clear all"), 240, 1080);
-    m_delete = command(frame2, "HotLabel2", QStringLiteral("Delete individuals"), 240, 1800);
+    m_selectAll = command(frame2, "HotLabel3", QStringLiteral("Select all"), 240, 360, "selectall");
+    m_clearAll = command(frame2, "HotLabel4", QStringLiteral("Clear all"), 240, 1080, "clearall");
+    m_delete = command(frame2, "HotLabel2", QStringLiteral("Delete individuals"), 240, 1800, "delete");
 
     auto *frame3 = new QGroupBox(QStringLiteral("Group deletion"), frame);
     frame3->setObjectName(QStringLiteral("Frame3"));
@@ -102,7 +103,7 @@ DeletionScreen::DeletionScreen(QWidget *parent) : kivo::ScreenBase(parent)
     AdminLook::style(label8, QStringLiteral("Verdana"), 8.25, 0x00000000);
     m_label7 = AdminLook::label(frame3, "Label7", QString(), 2880, 1260, 1200, 300);
     AdminLook::style(m_label7, QStringLiteral("Verdana"), 8.25, 0x00C00000, true);
-    m_group = command(frame3, "HotLabel5", QStringLiteral("Delete all from Group"), 240, 1800);
+    m_group = command(frame3, "HotLabel5", QStringLiteral("Delete all from Group"), 240, 1800, "deletegroup");
 
     makeHintLine(240, 10440, 13095, 690, QStringLiteral("Label1"));
     m_menu = AdminLook::button(frame, "HotLabel1", QStringLiteral("Menu"), 13560, 10440, 12, 30,
@@ -134,13 +135,12 @@ void DeletionScreen::Fill_Group_Combos()
 {
     m_groups = {QString::fromLatin1(kAllGroups)};
     kivo::AdoPair ado;
-    ado.ado_Open(adminState().dataConnectionString, QStringLiteral("SELECT * FROM KIVO_Groups ORDER BY rowid"),
-                 QStringLiteral("Optimistic"));
+    ado.ado_Open(adminState().dataConnectionString, kivo::groups::selectAll(), QStringLiteral("ReadOnly"));
     try {
-        for (kivo::Recordset &rs = ado.rs(); !rs.eof() && m_groups.size() <= kMaxGroups; rs.moveNext())
-            m_groups << rs.field(QStringLiteral("GroupName")).toString();
+        for (const GroupEntry &group : kivo::groups::readAll(ado.rs()))
+            m_groups << group.GroupName;
     } catch (const kivo::DbError &) {
-        // What was read stays listed.
+        // After an ignored error only "All groups" is listed.
     }
     ado.ado_Close();
     m_combo1->clear();
@@ -165,10 +165,11 @@ void DeletionScreen::Load_Individuals(int choice)
     kivo::AdoPair ado;
     if (choice == 0)
         ado.ado_Open(adminState().dataConnectionString,
-                     QStringLiteral("SELECT * FROM People ORDER BY Surname, Forename"), QStringLiteral("Optimistic"));
+                     QStringLiteral("SELECT * FROM People ORDER BY Surname COLLATE NAMES, Forename COLLATE NAMES"), QStringLiteral("Optimistic"));
     else
         ado.ado_Open(adminState().dataConnectionString,
-                     QStringLiteral("SELECT * FROM People WHERE GroupName = ?group ORDER BY Surname, Forename"),
+                     QStringLiteral("SELECT * FROM People WHERE GroupName = ?group COLLATE NAMES "
+                                    "ORDER BY Surname COLLATE NAMES, Forename COLLATE NAMES"),
                      QStringLiteral("Optimistic"), {{QStringLiteral("group"), m_combo1->itemText(choice)}});
     try {
         for (kivo::Recordset &rs = ado.rs(); !rs.eof(); rs.moveNext()) {

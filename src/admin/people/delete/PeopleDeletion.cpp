@@ -31,7 +31,7 @@ void deletePupil(Connection &connection, const QString &studentCode)
 int deletePupilsInGroup(Connection &connection, const QString &groupName, bool wholeList)
 {
     const QString members = wholeList ? QStringLiteral("SELECT StudentCode FROM People")
-                                      : QStringLiteral("SELECT StudentCode FROM People WHERE GroupName = ?group");
+                                      : QStringLiteral("SELECT StudentCode FROM People WHERE GroupName = ?group COLLATE NAMES");
     const QVariantMap params = wholeList ? QVariantMap{} : QVariantMap{{QStringLiteral("group"), groupName}};
 
     Transaction transaction(connection);
@@ -40,7 +40,7 @@ int deletePupilsInGroup(Connection &connection, const QString &groupName, bool w
         connection.execute(QStringLiteral("DELETE FROM %1 WHERE StudentCode IN (%2)").arg(table, members), params);
     const qint64 deleted =
         wholeList ? connection.execute(QStringLiteral("DELETE FROM People"))
-                  : connection.execute(QStringLiteral("DELETE FROM People WHERE GroupName = ?group"), params);
+                  : connection.execute(QStringLiteral("DELETE FROM People WHERE GroupName = ?group COLLATE NAMES"), params);
     transaction.commit();
     return int(deleted);
 }
@@ -48,7 +48,7 @@ int deletePupilsInGroup(Connection &connection, const QString &groupName, bool w
 void deleteGroup(Connection &connection, const QString &groupName)
 {
     Transaction transaction(connection);
-    connection.execute(QStringLiteral("DELETE FROM KIVO_Groups WHERE GroupName = ?group"),
+    connection.execute(QStringLiteral("DELETE FROM KIVO_Groups WHERE GroupName = ?group COLLATE NAMES"),
                        {{QStringLiteral("group"), groupName}});
     transaction.commit();
 }

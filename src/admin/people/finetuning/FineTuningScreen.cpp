@@ -273,7 +273,7 @@ void FineTuningScreen::Load_All_Students()
     StudentListData &people = StudentList();
     people.clear();
     kivo::AdoPair ado;
-    ado.ado_Open(adminState().dataConnectionString, QStringLiteral("SELECT * FROM People ORDER BY Surname,Forename"),
+    ado.ado_Open(adminState().dataConnectionString, QStringLiteral("SELECT * FROM People ORDER BY Surname COLLATE NAMES, Forename COLLATE NAMES"),
                  QStringLiteral("Optimistic"));
     try {
         for (kivo::Recordset &rs = ado.rs(); !rs.eof(); rs.moveNext()) {
@@ -303,10 +303,11 @@ void FineTuningScreen::Load_All_Students()
         Combo1_Click();
     } else {
         m_current = 0;
+        // The legend stays in view to carry the word that nobody has reports yet.
         m_notAttemptedCaption->setText(QStringLiteral("No reports are available as yet"));
         m_frame4->hide();
-        m_frame5->hide();
-        m_shape1->hide();
+        m_frame5->show();
+        m_shape1->show();
     }
 }
 

@@ -32,7 +32,7 @@ int flag(const Recordset &rs, const char *name)
 int loadPeople(Connection &connection)
 {
     Recordset rs;
-    rs.open(connection, QStringLiteral("SELECT * FROM People ORDER BY Surname, Forename"), LockType::ReadOnly);
+    rs.open(connection, QStringLiteral("SELECT * FROM People ORDER BY Surname COLLATE NAMES, Forename COLLATE NAMES"), LockType::ReadOnly);
     StudentListData &list = StudentList();
     list.clear();
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
@@ -53,12 +53,11 @@ int loadPeople(Connection &connection)
 int loadGroups(Connection &connection)
 {
     Recordset rs;
-    rs.open(connection, QStringLiteral("SELECT GroupName, Show_Name, Dob_as_pw FROM KIVO_Groups ORDER BY rowid"),
-            LockType::ReadOnly);
+    rs.open(connection, groups::selectAll(), LockType::ReadOnly);
     GroupListData &list = GroupList();
     list.clear();
-    for (rs.moveFirst(); !rs.eof() && list.count() < GroupListData::Capacity; rs.moveNext())
-        list.append({text(rs, "GroupName"), flag(rs, "Show_Name"), flag(rs, "Dob_as_pw")});
+    for (const GroupEntry &entry : groups::readAll(rs))
+        list.append(entry);
     return list.count();
 }
 
@@ -84,17 +83,13 @@ QString tidyGroupName(const QString &typed)
 
 bool groupNameInUse(Connection &connection, const QString &name, const QString &except)
 {
-    // Compared in code rather than by the column's collation, which folds only A-Z.
-    Recordset rs;
-    rs.open(connection, QStringLiteral("SELECT GroupName FROM KIVO_Groups"), LockType::ReadOnly);
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        const QString existing = text(rs, "GroupName");
-        if (!except.isNull() && existing.compare(except, Qt::CaseInsensitive) == 0)
-            continue;
-        if (existing.compare(name, Qt::CaseInsensitive) == 0)
-            return true;
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM KIVO_Groups WHERE GroupName = ?name COLLATE NAMES");
+    QVariantMap params{{QStringLiteral("name"), name}};
+    if (!except.isNull()) {
+        sql += QStringLiteral(" AND GroupName <> ?except COLLATE NAMES");
+        params.insert(QStringLiteral("except"), except);
     }
-    return false;
+    return connection.scalar(sql, params).toInt() > 0;
 }
 
 bool isUniversal(const QString &name)
@@ -113,8 +108,8 @@ void renameGroup(Connection &connection, const QString &oldName, const QString &
 {
     const QVariantMap params{{QStringLiteral("old"), oldName}, {QStringLiteral("new"), newName}};
     Transaction transaction(connection);
-    connection.execute(QStringLiteral("UPDATE KIVO_Groups SET GroupName = ?new WHERE GroupName = ?old"), params);
-    connection.execute(QStringLiteral("UPDATE People SET GroupName = ?new WHERE GroupName = ?old"), params);
+    connection.execute(QStringLiteral("UPDATE KIVO_Groups SET GroupName = ?new WHERE GroupName = ?old COLLATE NAMES"), params);
+    connection.execute(QStringLiteral("UPDATE People SET GroupName = ?new WHERE GroupName = ?old COLLATE NAMES"), params);
     transaction.commit();
 }
 
@@ -122,12 +117,12 @@ void disbandGroup(Connection &connection, const QString &name)
 {
     const QVariantMap params{{QStringLiteral("name"), name}, {QStringLiteral("u"), QString::fromLatin1(kUniversal)}};
     Transaction transaction(connection);
-    if (connection.scalar(QStringLiteral("SELECT COUNT(*) FROM KIVO_Groups WHERE GroupName = ?u"), params).toInt() == 0)
+    if (connection.scalar(QStringLiteral("SELECT COUNT(*) FROM KIVO_Groups WHERE GroupName = ?u COLLATE NAMES"), params).toInt() == 0)
         connection.execute(QStringLiteral("INSERT INTO KIVO_Groups (GroupID, GroupName, Password, Dob_as_pw, "
                                           "Show_Name, XtraField) VALUES (1, ?u, '', 1, 1, '')"),
                            params);
-    connection.execute(QStringLiteral("DELETE FROM KIVO_Groups WHERE GroupName = ?name"), params);
-    connection.execute(QStringLiteral("UPDATE People SET GroupName = ?u WHERE GroupName = ?name"), params);
+    connection.execute(QStringLiteral("DELETE FROM KIVO_Groups WHERE GroupName = ?name COLLATE NAMES"), params);
+    connection.execute(QStringLiteral("UPDATE People SET GroupName = ?u WHERE GroupName = ?name COLLATE NAMES"), params);
     transaction.commit();
 }
 
@@ -136,19 +131,19 @@ int updateGroupSettings(Connection &connection, const QString &name, int showNam
     const QVariantMap params{
         {QStringLiteral("name"), name}, {QStringLiteral("s"), showName}, {QStringLiteral("d"), dobAsPw}};
     Transaction transaction(connection);
-    connection.execute(QStringLiteral("UPDATE KIVO_Groups SET Show_Name = ?s, Dob_as_pw = ?d WHERE GroupName = ?name"),
+    connection.execute(QStringLiteral("UPDATE KIVO_Groups SET Show_Name = ?s, Dob_as_pw = ?d WHERE GroupName = ?name COLLATE NAMES"),
                        params);
     int kept = 0;
     if (dobAsPw == 0)
         kept = connection
                    .scalar(QStringLiteral("SELECT COUNT(*) FROM People WHERE GroupName = ?name "
-                                          "AND (password IS NULL OR password = '')"),
+                                          "COLLATE NAMES AND (password IS NULL OR password = '')"),
                            params)
                    .toInt();
     // A member without a password would otherwise log in with an empty box.
     connection.execute(QStringLiteral("UPDATE People SET Show_Name = ?s, Dob_as_pw = CASE WHEN ?d = 0 AND "
                                       "(password IS NULL OR password = '') THEN 1 ELSE ?d END "
-                                      "WHERE GroupName = ?name"),
+                                      "WHERE GroupName = ?name COLLATE NAMES"),
                        params);
     transaction.commit();
     return kept;

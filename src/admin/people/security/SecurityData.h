@@ -1,5 +1,7 @@
 #pragma once
 
+#include "admin/people/groups/GroupsTable.h"
+
 #include <QList>
 #include <QString>
 
@@ -13,19 +15,11 @@ class Connection;
 // an open connection and throws DbError when the database fails; writes of more than one row run
 // in one transaction, so a failure leaves the database as it was.
 
-struct GroupEntry
-{
-    QString GroupName;
-    int Show_Name = 0;
-    int Dob_as_pw = 0;
-};
-
-// The program-wide group list: at most 100 groups in the table's order. The screens that use it
+// The program-wide group list: every group in the table's order. The screens that use it
 // refill it before every use.
 class GroupListData
 {
 public:
-    static constexpr int Capacity = 100;
     int count() const { return int(m_entries.size()); }
     // Position from 1.
     const GroupEntry &at(int position) const { return m_entries[position - 1]; }
@@ -46,9 +40,9 @@ inline constexpr char kPasswordMask[] = "********";
 inline constexpr char kUseDobText[] = "[Use date of birth]";
 
 // Refills StudentList (code, names, date of birth as "DD/MM/YYYY", group, stored password,
-// Show_Name, Dob_as_pw) in surname, forename order; returns the count.
+// Show_Name, Dob_as_pw) in surname, forename order by the names collation; returns the count.
 int loadPeople(Connection &connection);
-// Refills GroupList from KIVO_Groups in the table's order; returns the rows read (at most 100).
+// Refills GroupList from KIVO_Groups in the table's order; returns the rows read.
 int loadGroups(Connection &connection);
 
 // "dd/mm/yy" as "DD/MM/YYYY"; a text that is not a date comes back as it is.
@@ -58,8 +52,8 @@ QString sheetPasswordText(const QString &storedPassword, int dobAsPw);
 
 // A typed group name with every apostrophe removed.
 QString tidyGroupName(const QString &typed);
-// True when a group of that name exists, letter case not counting; `except` (its own old name
-// on a rename) is not counted.
+// True when a group of that name exists, compared by the names collation (letter case not
+// counting); `except` (its own old name on a rename) is not counted.
 bool groupNameInUse(Connection &connection, const QString &name, const QString &except = QString());
 bool isUniversal(const QString &name);
 

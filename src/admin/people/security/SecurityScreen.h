@@ -48,6 +48,7 @@ private:
     // Runs one database task on a connection of its own. A failure shows the database error box:
     // Abort ends the program, Retry runs the task again, Ignore gives up (false).
     bool withDatabase(const std::function<void(kivo::Connection &)> &task);
+    void fitColumns();
     void personChosen(int index);
     void updateRenameEnabling();
     void updateDisbandEnabling();
