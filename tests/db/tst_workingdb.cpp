@@ -106,6 +106,8 @@ private slots:
     void passwordLists_data();
     void passwordLists();
     void setAdminPasswordTool();
+    void firstInstallStoresTheInstitution_data();
+    void firstInstallStoresTheInstitution();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -450,6 +452,50 @@ void TestWorkingDb::setAdminPasswordTool()
     QVERIFY(!QFile::exists(missing));
     connection.open(m_cs);
     QCOMPARE(connection.scalar(QStringLiteral("SELECT Admin_Password FROM Customer_Details")).toString(), stored);
+}
+
+void TestWorkingDb::firstInstallStoresTheInstitution_data()
+{
+    QTest::addColumn<QString>("institution");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("a name") << QStringLiteral("  Hill School, Année 2  ") << 0 << QStringLiteral("Hill School, Année 2");
+    QTest::newRow("none given") << QString() << 0 << QString();
+    QTest::newRow("too long") << QString(256, QLatin1Char('x')) << 1 << QString();
+}
+
+// The install script, as scripts/run starts it without a terminal: the password and the
+// institution come from the environment, and the installed template holds both.
+void TestWorkingDb::firstInstallStoresTheInstitution()
+{
+    QFETCH(QString, institution);
+    QFETCH(int, exitCode);
+    QFETCH(QString, stored);
+    QProcess install;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KIVO_BUILD_DIR"), QStringLiteral(KIVO_BINARY_DIR));
+    env.insert(QStringLiteral("KIVO_COMMON_APPDATA"), m_dir->path());
+    env.insert(QStringLiteral("KIVO_ADMIN_PASSWORD"), QStringLiteral("Assessor 1"));
+    if (institution.isNull())
+        env.remove(QStringLiteral("KIVO_INSTITUTION"));
+    else
+        env.insert(QStringLiteral("KIVO_INSTITUTION"), institution);
+    install.setProcessEnvironment(env);
+    install.setStandardInputFile(QProcess::nullDevice());
+    install.start(QStringLiteral(KIVO_TEST_DATA_DIR "/../../scripts/install-data"), {});
+    QVERIFY(install.waitForFinished(60000));
+    QCOMPARE(install.exitCode(), exitCode);
+    const QString installed = m_dir->filePath(QStringLiteral("Vamor Research/KIVO Vavu/5.0/KIVORuzaEmptyDatabase.mdb"));
+    if (exitCode != 0) {
+        QVERIFY(!QFile::exists(installed));
+        QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("Vamor Research/KIVO Vavu/5.0/.KIVORuzaEmptyDatabase.mdb.new"))));
+        return;
+    }
+    Connection connection;
+    connection.openFile(installed);
+    QCOMPARE(connection.scalar(QStringLiteral("SELECT Institution FROM Customer_Details")).toString(), stored);
+    QVERIFY(verifyPassword(QStringLiteral("Assessor 1"),
+                           connection.scalar(QStringLiteral("SELECT Admin_Password FROM Customer_Details")).toString()));
 }
 
 QTEST_GUILESS_MAIN(TestWorkingDb)

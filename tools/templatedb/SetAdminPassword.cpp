@@ -1,6 +1,7 @@
-// kivo-set-admin-password DBFILE
+// kivo-set-admin-password [--institution NAME] DBFILE
 // Reads a password from standard input (one line; not echoed at a terminal) and stores its hash
-// as the administrator password of the product's row in DBFILE. The file must exist.
+// as the administrator password of the product's row in DBFILE, with the institution's name
+// (the first header line of every printout) when one is given. The file must exist.
 
 #include "common/Password.h"
 #include "common/Schema.h"
@@ -10,7 +11,9 @@
 #include <QString>
 
 #include <cstdio>
+#include <cstring>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include <termios.h>
@@ -19,6 +22,8 @@
 using namespace kivo;
 
 namespace {
+
+constexpr int InstitutionLength = 255; // Customer_Details.Institution
 
 std::string readLineQuietly()
 {
@@ -45,9 +50,25 @@ std::string readLineQuietly()
 
 int main(int argc, char **argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: kivo-set-admin-password DBFILE  (password on standard input)\n");
+    std::optional<QString> institution;
+    const char *file = nullptr;
+    bool usage = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--institution") == 0 && i + 1 < argc)
+            institution = QString::fromLocal8Bit(argv[++i]).trimmed();
+        else if (!file && argv[i][0] != '-')
+            file = argv[i];
+        else
+            usage = true;
+    }
+    if (usage || !file) {
+        std::fprintf(stderr, "usage: kivo-set-admin-password [--institution NAME] DBFILE  (password on standard input)\n");
         return 2;
+    }
+    if (institution && institution->size() > InstitutionLength) {
+        std::fprintf(stderr, "kivo-set-admin-password: the institution's name is longer than %d characters; nothing changed\n",
+                     InstitutionLength);
+        return 1;
     }
     const QString password = QString::fromStdString(readLineQuietly());
     if (password.isEmpty()) {
@@ -56,13 +77,18 @@ int main(int argc, char **argv)
     }
     try {
         Connection connection;
-        connection.openFile(QString::fromLocal8Bit(argv[1]));
-        const qint64 changed = connection.execute(
-            QStringLiteral("UPDATE Customer_Details SET Admin_Password = ?hash WHERE Product_Name = ?code"),
-            {{QStringLiteral("hash"), hashPassword(password)},
-             {QStringLiteral("code"), QString::fromLatin1(schema::ProductCode)}});
+        connection.openFile(QString::fromLocal8Bit(file));
+        QVariantMap params{{QStringLiteral("hash"), hashPassword(password)},
+                           {QStringLiteral("code"), QString::fromLatin1(schema::ProductCode)}};
+        QString sql = QStringLiteral("UPDATE Customer_Details SET Admin_Password = ?hash");
+        if (institution) {
+            sql += QStringLiteral(", Institution = ?institution");
+            params.insert(QStringLiteral("institution"), *institution);
+        }
+        sql += QStringLiteral(" WHERE Product_Name = ?code");
+        const qint64 changed = connection.execute(sql, params);
         if (changed == 0) {
-            std::fprintf(stderr, "kivo-set-admin-password: %s has no row for %s; nothing changed\n", argv[1],
+            std::fprintf(stderr, "kivo-set-admin-password: %s has no row for %s; nothing changed\n", file,
                          schema::ProductCode);
             return 1;
         }
