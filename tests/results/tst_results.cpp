@@ -169,11 +169,13 @@ void TestResults::addPerson(const QString &code, const QString &surname, const Q
 // Entered out of order, with letters of both cases.
 void TestResults::addFivePersons()
 {
+    Transaction t(m_db);
     addPerson("BAKSAM001AAA", "Baker", "Sam", AllDone, highAnswers(), "2015-05-14");
     addPerson("YOUUNA001AAA", "Young", "Una", AllDone, undeterminedAnswers(), "2015-05-14");
     addPerson("ADAZOE001AAA", "adams", "Zoe", AllDone, moderateAnswers(), "2015-05-14");
     addPerson("MILNIA001AAA", "Mills", "Nia", TestsDone{}, {});
     addPerson("BAKANN001AAA", "Baker", "ann", AllDone, lowAnswers(), "2014-11-30");
+    t.commit();
 }
 
 ResultsScreen *TestResults::openPage()

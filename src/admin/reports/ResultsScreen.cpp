@@ -39,14 +39,11 @@ void fill(QWidget *w, const QColor &colour)
     w->setAutoFillBackground(true);
 }
 
+// A white box with a black border of `border` pixels.
 QFrame *square(QWidget *frame, const QString &name, int left, int top, int width, int height, int border)
 {
-    auto *s = new QFrame(frame);
-    s->setObjectName(name);
-    s->setFrameShape(QFrame::Box);
+    QFrame *s = kivo::ScreenParts::shape(frame, qPrintable(name), left, top, width, height, 0x00FFFFFF);
     s->setLineWidth(border);
-    s->setGeometry(kivo::twipsRect(left, top, width, height));
-    fill(s, Qt::white);
     return s;
 }
 
@@ -116,8 +113,7 @@ ResultsScreen::ResultsScreen(QWidget *parent) : kivo::ScreenBase(parent)
     verbal->setAlignment(Qt::AlignCenter);
 
     // The results box.
-    QFrame *box = square(frame, QStringLiteral("Shape1"), 2040, 6000, 11775, 3015, 1);
-    box->setPalette(QPalette(Qt::black, Qt::white));
+    square(frame, QStringLiteral("Shape1"), 2040, 6000, 11775, 3015, 1);
     m_label1 = AdminLook::label(frame, "Label1", QString(), 2160, 6120, 3975, 255);
     AdminLook::style(m_label1, QStringLiteral("Verdana"), 9.75, 0x00C00000, true);
     QLabel *userId = AdminLook::label(frame, "Label7", QStringLiteral("User ID:"), 6360, 6120, 1140, 255);
