@@ -3,15 +3,26 @@
 #include <QDateTime>
 #include <QFile>
 
+#include <iconv.h>
+
 #include <cstring>
 
 namespace jetfile {
 
 namespace {
 
-constexpr int PageSize = 4096;
-constexpr int DataHeader = 14;      // type, 1, free space, table page, 4 unknown bytes, row count
-constexpr int UsageMapBytes = 64;   // an inline usage map's bitmap: one bit a page from page 0
+// What differs between the two versions: page size, data page header, the sizes of counts and
+// offsets in a row and of a column's entry in a definition, and how text is kept.
+struct Format
+{
+    bool jet3 = false;
+    int codePage = 1252;
+
+    int pageSize() const { return jet3 ? 2048 : 4096; }
+    int rowCountAt() const { return jet3 ? 8 : 12; }
+    int dataHeader() const { return rowCountAt() + 2; } // row offsets follow the row count
+    int usageMapBytes() const { return jet3 ? 128 : 64; } // an inline usage map: a bit a page
+};
 
 void put16(QByteArray &b, int at, quint16 v)
 {
@@ -74,6 +85,30 @@ QByteArray textBytes(const QString &text)
     return b;
 }
 
+// Jet 3 text: the bytes of the file's code page.
+QByteArray codePageBytes(const QString &text, int codePage)
+{
+    const QByteArray utf8 = text.toUtf8();
+    iconv_t cd = iconv_open(QByteArray("CP" + QByteArray::number(codePage)).constData(), "UTF-8");
+    if (cd == iconv_t(-1))
+        qFatal("no iconv for code page %d", codePage);
+    QByteArray out(utf8.size() * 2 + 4, '\0');
+    char *in = const_cast<char *>(utf8.constData());
+    size_t inLeft = size_t(utf8.size());
+    char *to = out.data();
+    size_t outLeft = size_t(out.size());
+    if (iconv(cd, &in, &inLeft, &to, &outLeft) == size_t(-1))
+        qFatal("text not in code page %d", codePage);
+    iconv_close(cd);
+    out.truncate(out.size() - qsizetype(outLeft));
+    return out;
+}
+
+QByteArray textFor(const Format &format, const QString &text)
+{
+    return format.jet3 ? codePageBytes(text, format.codePage) : textBytes(text);
+}
+
 QByteArray ucs2(const QString &text)
 {
     QByteArray b;
@@ -131,12 +166,19 @@ struct Layout
 
 // One row: column count, fixed values, variable values, end of data, the variable values'
 // offsets (last first), their count and the null mask.
-QByteArray rowBytes(const QList<Column> &columns, const QVariantList &values)
+QByteArray rowBytes(const Format &format, const QList<Column> &columns, const QVariantList &values)
 {
     const Layout layout(columns);
     const int count = int(columns.size());
-    QByteArray row(2 + layout.fixedLength, '\0');
-    put16(row, 0, quint16(count));
+    const int countSize = format.jet3 ? 1 : 2; // also the size of each offset
+    const auto putCount = [&](QByteArray &b, int at, int v) {
+        if (format.jet3)
+            b[at] = char(v);
+        else
+            put16(b, at, quint16(v));
+    };
+    QByteArray row(countSize + layout.fixedLength, '\0');
+    putCount(row, 0, count);
     QByteArray nullMask((count + 7) / 8, '\0');
     QList<int> varOffsets;
     for (int i = 0; i < count; ++i) {
@@ -150,14 +192,14 @@ QByteArray rowBytes(const QList<Column> &columns, const QVariantList &values)
         if (isFixed(column.type)) {
             if (present && column.type != Type::YesNo) {
                 const QByteArray bytes = fixedBytes(column.type, value);
-                std::memcpy(row.data() + 2 + layout.fixedOffset.at(i), bytes.constData(), size_t(bytes.size()));
+                std::memcpy(row.data() + countSize + layout.fixedOffset.at(i), bytes.constData(), size_t(bytes.size()));
             }
             continue;
         }
         varOffsets << int(row.size());
         if (!present)
             continue;
-        const QByteArray text = textBytes(value.toString());
+        const QByteArray text = textFor(format, value.toString());
         if (column.type == Type::Memo) {
             QByteArray header(12, '\0');
             put32(header, 0, quint32(text.size()) | 0x80000000u); // kept in the row itself
@@ -166,62 +208,91 @@ QByteArray rowBytes(const QList<Column> &columns, const QVariantList &values)
         row.append(text);
     }
     const int end = int(row.size());
-    QByteArray tail(2, '\0');
-    put16(tail, 0, quint16(end));
+    QByteArray tail(countSize, '\0');
+    putCount(tail, 0, end);
     for (int i = int(varOffsets.size()) - 1; i >= 0; --i) {
-        QByteArray offset(2, '\0');
-        put16(offset, 0, quint16(varOffsets.at(i)));
+        QByteArray offset(countSize, '\0');
+        putCount(offset, 0, varOffsets.at(i));
         tail.append(offset);
     }
-    QByteArray varCount(2, '\0');
-    put16(varCount, 0, quint16(varOffsets.size()));
+    QByteArray varCount(countSize, '\0');
+    putCount(varCount, 0, int(varOffsets.size()));
     if (layout.varCount > 0)
         row.append(tail).append(varCount);
     row.append(nullMask);
+    // Jet 3 keeps one-byte offsets: longer rows would need its jump table, which this writer lacks.
+    if (format.jet3 && row.size() >= 256)
+        qFatal("a Jet 3 row of %d bytes is too long for this writer", int(row.size()));
     return row;
 }
 
 // The table definition as one stream of bytes; pages beyond the first carry it on from byte 8.
-QByteArray definition(const Table &table, bool system, int rowCount, quint32 usageMap)
+QByteArray definition(const Format &format, const Table &table, bool system, int rowCount, quint32 usageMap)
 {
     const Layout layout(table.columns);
-    QByteArray d(63, '\0');
+    // Where the counts sit after the 8-byte page header: Jet 4 has 20 more bytes before them.
+    const int shift = format.jet3 ? 0 : 20;
+    QByteArray d(43 + shift, '\0');
     d[0] = 0x02;
     d[1] = 0x01;
+    if (format.jet3) {
+        d[2] = 'V';
+        d[3] = 'C';
+    }
     put32(d, 12, quint32(rowCount));
-    put32(d, 16, quint32(rowCount));
-    d[40] = char(system ? 0x53 : 0x4e);
-    put16(d, 41, quint16(table.columns.size()));
-    put16(d, 43, quint16(layout.varCount));
-    put16(d, 45, quint16(table.columns.size()));
-    put32(d, 55, usageMap);
-    put32(d, 59, usageMap);
+    if (!format.jet3)
+        put32(d, 16, quint32(rowCount));
+    d[20 + shift] = char(system ? 0x53 : 0x4e);
+    put16(d, 21 + shift, quint16(table.columns.size()));
+    put16(d, 23 + shift, quint16(layout.varCount));
+    put16(d, 25 + shift, quint16(table.columns.size()));
+    put32(d, 35 + shift, usageMap);
+    put32(d, 39 + shift, usageMap);
     for (int i = 0; i < table.columns.size(); ++i) {
         const Column &column = table.columns.at(i);
-        QByteArray entry(25, '\0');
-        entry[0] = char(column.type);
-        put16(entry, 5, quint16(i));
-        put16(entry, 7, quint16(layout.varNumber.at(i)));
-        put16(entry, 9, quint16(i));
         const bool text = column.type == Type::Text || column.type == Type::Memo;
-        if (text)
-            put16(entry, 11, 0x409); // general sort order
-        entry[15] = char((isFixed(column.type) ? 0x01 : 0x00) | 0x02);
-        entry[16] = char(text ? 0x01 : 0x00);
-        put16(entry, 21, quint16(layout.fixedOffset.at(i)));
         int length = fixedSize(column.type);
         if (column.type == Type::Text)
-            length = column.length * 2;
+            length = format.jet3 ? column.length : column.length * 2;
         if (column.type == Type::Memo)
             length = 0;
-        put16(entry, 23, quint16(length));
+        const quint8 flags = (isFixed(column.type) ? 0x01 : 0x00) | 0x02;
+        QByteArray entry(format.jet3 ? 18 : 25, '\0');
+        entry[0] = char(column.type);
+        if (format.jet3) {
+            put16(entry, 1, quint16(i));
+            put16(entry, 3, quint16(layout.varNumber.at(i)));
+            put16(entry, 5, quint16(i));
+            if (text) {
+                put16(entry, 7, 0x409); // general sort order
+                put16(entry, 9, quint16(format.codePage));
+            }
+            entry[13] = char(flags);
+            put16(entry, 14, quint16(layout.fixedOffset.at(i)));
+            put16(entry, 16, quint16(length));
+        } else {
+            put16(entry, 5, quint16(i));
+            put16(entry, 7, quint16(layout.varNumber.at(i)));
+            put16(entry, 9, quint16(i));
+            if (text)
+                put16(entry, 11, 0x409); // general sort order
+            entry[15] = char(flags);
+            entry[16] = char(text ? 0x01 : 0x00);
+            put16(entry, 21, quint16(layout.fixedOffset.at(i)));
+            put16(entry, 23, quint16(length));
+        }
         d.append(entry);
     }
     for (const Column &column : table.columns) {
-        const QByteArray name = ucs2(column.name);
-        QByteArray size(2, '\0');
-        put16(size, 0, quint16(name.size()));
-        d.append(size).append(name);
+        if (format.jet3) {
+            const QByteArray name = codePageBytes(column.name, format.codePage);
+            d.append(char(name.size())).append(name);
+        } else {
+            const QByteArray name = ucs2(column.name);
+            QByteArray size(2, '\0');
+            put16(size, 0, quint16(name.size()));
+            d.append(size).append(name);
+        }
     }
     put32(d, 8, quint32(d.size()));
     return d;
@@ -230,9 +301,11 @@ QByteArray definition(const Table &table, bool system, int rowCount, quint32 usa
 class Builder
 {
 public:
+    explicit Builder(const Format &format) : m_format(format) {}
+
     int newPage(char type)
     {
-        QByteArray page(PageSize, '\0');
+        QByteArray page(m_format.pageSize(), '\0');
         page[0] = type;
         page[1] = 0x01;
         m_pages << page;
@@ -246,12 +319,13 @@ public:
     {
         int at = 0;
         int current = first;
-        std::memcpy(page(current).data(), stream.constData(), size_t(qMin<qsizetype>(PageSize, stream.size())));
-        at = PageSize;
+        const int pageSize = m_format.pageSize();
+        std::memcpy(page(current).data(), stream.constData(), size_t(qMin<qsizetype>(pageSize, stream.size())));
+        at = pageSize;
         while (at < stream.size()) {
             const int next = newPage(0x02);
             put32(page(current), 4, quint32(next));
-            const int piece = int(qMin<qsizetype>(PageSize - 8, stream.size() - at));
+            const int piece = int(qMin<qsizetype>(pageSize - 8, stream.size() - at));
             std::memcpy(page(next).data() + 8, stream.constData() + at, size_t(piece));
             at += piece;
             current = next;
@@ -264,22 +338,23 @@ public:
         QList<int> used;
         int current = -1;
         int count = 0;
-        int start = PageSize;
+        int start = m_format.pageSize();
+        const int header = m_format.dataHeader();
         for (const QByteArray &row : rows) {
-            const int free = start - (DataHeader + 2 * (count + 1));
+            const int free = start - (header + 2 * (count + 1));
             if (current < 0 || row.size() > free) {
                 current = newPage(0x01);
                 put32(page(current), 4, quint32(tablePage));
                 used << current;
                 count = 0;
-                start = PageSize;
+                start = m_format.pageSize();
             }
             start -= int(row.size());
             std::memcpy(page(current).data() + start, row.constData(), size_t(row.size()));
-            put16(page(current), DataHeader + 2 * count, quint16(start));
+            put16(page(current), header + 2 * count, quint16(start));
             ++count;
-            put16(page(current), 12, quint16(count));
-            put16(page(current), 2, quint16(start - (DataHeader + 2 * count)));
+            put16(page(current), m_format.rowCountAt(), quint16(count));
+            put16(page(current), 2, quint16(start - (header + 2 * count)));
         }
         return used;
     }
@@ -293,6 +368,7 @@ public:
     }
 
 private:
+    Format m_format;
     QList<QByteArray> m_pages;
 };
 
@@ -314,26 +390,24 @@ void rc4(const QByteArray &key, char *data, int length)
     }
 }
 
-} // namespace
-
-QByteArray jet4File(const QList<Table> &tables)
+QByteArray jetFile(const Format &format, const QList<Table> &tables)
 {
-    Builder b;
+    Builder b(format);
     const int header = b.newPage(0x00);
     const int maps = b.newPage(0x01);
     const int catalogPage = b.newPage(0x02);
     Q_ASSERT(header == 0 && maps == 1 && catalogPage == 2);
 
-    // The first page: the engine's name, version 1 (Jet 4), and the masked block with the
-    // code page, an empty database key and the general sort order.
+    // The first page: the engine's name, its version (0 Jet 3, 1 Jet 4), and the masked block
+    // with the code page, an empty database key and the general sort order.
     QByteArray &first = b.page(header);
     first[1] = 0x01;
     std::memcpy(first.data() + 4, "Standard Jet DB", 15);
-    put32(first, 0x14, 1);
-    put16(first, 0x3c, 1252);
+    put32(first, 0x14, format.jet3 ? 0 : 1);
+    put16(first, 0x3c, quint16(format.codePage));
     put32(first, 0x3e, 0);
-    put32(first, 0x6e, 0x409);
-    rc4(QByteArray("\xc7\xda\x39\x6b", 4), first.data() + 0x18, 128);
+    put16(first, format.jet3 ? 0x3a : 0x6e, 0x409);
+    rc4(QByteArray("\xc7\xda\x39\x6b", 4), first.data() + 0x18, format.jet3 ? 126 : 128);
 
     // Usage maps, one row each on page 1: the catalog's first, then each table's.
     QList<QByteArray> mapRows;
@@ -344,7 +418,7 @@ QByteArray jet4File(const QList<Table> &tables)
         definitionPages << b.newPage(0x02);
     for (int i = 0; i < tables.size(); ++i) {
         b.placeDefinition(definitionPages.at(i),
-                          definition(tables.at(i), false, int(tables.at(i).rows.size()), mapPointer(i + 1)));
+                          definition(format, tables.at(i), false, int(tables.at(i).rows.size()), mapPointer(i + 1)));
     }
 
     const QList<Column> catalogColumns = {
@@ -354,20 +428,20 @@ QByteArray jet4File(const QList<Table> &tables)
     };
     const Table catalogShape{QStringLiteral("MSysObjects"), catalogColumns, {}};
     QList<QByteArray> catalogRows;
-    catalogRows << rowBytes(catalogColumns, {catalogPage, 0, QStringLiteral("MSysObjects"), 1, qint32(0x80000002u), {}});
+    catalogRows << rowBytes(format, catalogColumns, {catalogPage, 0, QStringLiteral("MSysObjects"), 1, qint32(0x80000002u), {}});
     for (int i = 0; i < tables.size(); ++i)
-        catalogRows << rowBytes(catalogColumns, {definitionPages.at(i), 0, tables.at(i).name, 1, 0, {}});
-    b.placeDefinition(catalogPage, definition(catalogShape, true, int(catalogRows.size()), mapPointer(0)));
+        catalogRows << rowBytes(format, catalogColumns, {definitionPages.at(i), 0, tables.at(i).name, 1, 0, {}});
+    b.placeDefinition(catalogPage, definition(format, catalogShape, true, int(catalogRows.size()), mapPointer(0)));
 
     QList<QList<int>> owned;
     owned << b.placeRows(catalogPage, catalogRows);
     for (int i = 0; i < tables.size(); ++i) {
         QList<QByteArray> rows;
         for (const QVariantList &values : tables.at(i).rows)
-            rows << rowBytes(tables.at(i).columns, values);
+            rows << rowBytes(format, tables.at(i).columns, values);
         owned << b.placeRows(definitionPages.at(i), rows);
     }
-    const int bitmapBytes = qMax(UsageMapBytes, (b.count() + 7) / 8);
+    const int bitmapBytes = qMax(format.usageMapBytes(), (b.count() + 7) / 8);
     for (const QList<int> &pages : owned) {
         QByteArray map(5 + bitmapBytes, '\0'); // type 0: the bitmap follows, from page 0
         for (int page : pages)
@@ -376,23 +450,37 @@ QByteArray jet4File(const QList<Table> &tables)
     }
     // The maps' page: rows from the end, as on any data page.
     QByteArray &mapPage = b.page(maps);
-    int start = PageSize;
+    int start = format.pageSize();
     for (int i = 0; i < mapRows.size(); ++i) {
         start -= int(mapRows.at(i).size());
         std::memcpy(mapPage.data() + start, mapRows.at(i).constData(), size_t(mapRows.at(i).size()));
-        put16(mapPage, DataHeader + 2 * i, quint16(start));
+        put16(mapPage, format.dataHeader() + 2 * i, quint16(start));
     }
-    put16(mapPage, 12, quint16(mapRows.size()));
+    put16(mapPage, format.rowCountAt(), quint16(mapRows.size()));
     return b.bytes();
+}
+
+} // namespace
+
+QByteArray jet4File(const QList<Table> &tables)
+{
+    return jetFile(Format{}, tables);
+}
+
+QByteArray jet3File(const QList<Table> &tables, int codePage)
+{
+    return jetFile(Format{true, codePage}, tables);
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
 }
 
 bool writeJet4File(const QString &path, const QList<Table> &tables)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = jet4File(tables);
-    return file.write(bytes) == bytes.size() && file.flush();
+    return writeFile(path, jet4File(tables));
 }
 
 } // namespace jetfile

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QVariant>
 
-// Writes small Jet 4 database files for the tests: the catalog and the given tables with their
+// Writes small Jet 4 (and Jet 3) database files for the tests: the catalog and the given tables with their
 // rows, no indexes. Jet files cannot be made on Linux with Debian's tools, so the tests make
 // their own, laid out as the engine lays them out, and read them back through mdbtools.
 namespace jetfile {
@@ -40,6 +40,10 @@ struct Table
 };
 
 QByteArray jet4File(const QList<Table> &tables);
+// A Jet 3 file whose texts are kept in the code page given (1252, 1251, ...); rows stay under
+// 256 bytes.
+QByteArray jet3File(const QList<Table> &tables, int codePage);
+bool writeFile(const QString &path, const QByteArray &bytes);
 
 // Writes the file; false when it cannot.
 bool writeJet4File(const QString &path, const QList<Table> &tables);

@@ -1,6 +1,9 @@
 #include "LegacyFixtures.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/SqlText.h"
+#include "shell/legacy/ConvertedDatabase.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -14,15 +17,23 @@ void createOldSqliteDatabase(const QString &path)
         qFatal("old.sql cannot be read");
     kivo::Connection db;
     db.createFile(path);
-    for (const QString &statement : QString::fromUtf8(file.readAll()).split(u';')) {
-        QString sql;
-        for (const QString &line : statement.split(u'\n')) {
-            if (!line.trimmed().startsWith(QLatin1String("--")))
-                sql += line + u'\n';
-        }
-        if (!sql.trimmed().isEmpty())
-            db.execute(sql);
+    kivo::legacy::runSqlScript(db, QString::fromUtf8(file.readAll()));
+}
+
+QList<QVariantMap> tableRows(const QString &path, const QString &table)
+{
+    kivo::Connection db;
+    db.openFile(path);
+    kivo::Recordset rs;
+    rs.open(db, QStringLiteral("SELECT * FROM %1").arg(kivo::quoteIdentifier(table)), kivo::LockType::ReadOnly);
+    QList<QVariantMap> rows;
+    for (; !rs.eof(); rs.moveNext()) {
+        QVariantMap row;
+        for (const QString &name : rs.fieldNames())
+            row.insert(name, rs.field(name));
+        rows << row;
     }
+    return rows;
 }
 
 QList<jetfile::Table> oldJetTables()

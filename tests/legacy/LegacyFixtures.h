@@ -3,6 +3,7 @@
 #include "JetFileWriter.h"
 
 #include <QString>
+#include <QVariantMap>
 
 // The older product's database for the conversion's tests, from the committed schema script
 // tests/data/legacy/old.sql: as an SQLite file, or as the shapes of its tables in a Jet file.
@@ -10,6 +11,9 @@ namespace legacyfixtures {
 
 // Makes the SQLite file with the old tables, no rows.
 void createOldSqliteDatabase(const QString &path);
+
+// Every row of a table, as column -> value, in row order.
+QList<QVariantMap> tableRows(const QString &path, const QString &table);
 
 // The old tables with the Jet types the old product gave them and no rows: ID and "Pupil ID"
 // Long Integer, test codes, flags and counts Integer, dates Date/Time, ages Single, times Double,

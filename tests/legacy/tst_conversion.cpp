@@ -5,7 +5,6 @@
 #include "library/TracedError.h"
 #include "platform/Random.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Recordset.h"
 #include "platform/db/SqlText.h"
 #include "shell/legacy/ConvertedDatabase.h"
 #include "shell/legacy/LegacyConversion.h"
@@ -94,18 +93,7 @@ struct Fixture
     // Every row of a converted table, as column -> value, in row order.
     QList<QVariantMap> rows(const QString &table, const QString &path = {}) const
     {
-        kivo::Connection db;
-        db.openFile(path.isEmpty() ? conversionPath : path);
-        kivo::Recordset rs;
-        rs.open(db, QStringLiteral("SELECT * FROM %1").arg(quoteIdentifier(table)), kivo::LockType::ReadOnly);
-        QList<QVariantMap> result;
-        for (; !rs.eof(); rs.moveNext()) {
-            QVariantMap row;
-            for (const QString &name : rs.fieldNames())
-                row.insert(name, rs.field(name));
-            result << row;
-        }
-        return result;
+        return legacyfixtures::tableRows(path.isEmpty() ? conversionPath : path, table);
     }
 
     QVariantMap rowOf(const QString &table, const QString &code) const

@@ -2,7 +2,6 @@
 #include "LegacyFixtures.h"
 
 #include "platform/db/Connection.h"
-#include "platform/db/Recordset.h"
 #include "platform/db/SqlText.h"
 
 #include <QCryptographicHash>
@@ -49,22 +48,6 @@ Run convert(const QStringList &arguments)
     run.out = QString::fromUtf8(process.readAllStandardOutput());
     run.err = QString::fromUtf8(process.readAllStandardError());
     return run;
-}
-
-QList<QVariantMap> rowsOf(const QString &path, const QString &table)
-{
-    kivo::Connection db;
-    db.openFile(path);
-    kivo::Recordset rs;
-    rs.open(db, QStringLiteral("SELECT * FROM %1").arg(kivo::quoteIdentifier(table)), kivo::LockType::ReadOnly);
-    QList<QVariantMap> rows;
-    for (; !rs.eof(); rs.moveNext()) {
-        QVariantMap row;
-        for (const QString &name : rs.fieldNames())
-            row.insert(name, rs.field(name));
-        rows << row;
-    }
-    return rows;
 }
 
 // The old product's tables with three persons: one who took Rhymes (flag stored as 2), one who
@@ -182,7 +165,7 @@ void TestConvertCommand::convertsAJetFile()
     QCOMPARE(digestOf(old), before);
 
     const QString converted = folder + u"/system/Ostra05ConversionDB.mdb"_qs;
-    const QList<QVariantMap> people = rowsOf(converted, u"Ostra_People"_qs);
+    const QList<QVariantMap> people = legacyfixtures::tableRows(converted, u"Ostra_People"_qs);
     QCOMPARE(people.size(), 3);
     QVERIFY(QRegularExpression(u"^OXNAL[A-Z][0-8]{3}[A-Z]{3}$"_qs)
                 .match(people.at(0).value(u"StudentCode"_qs).toString()).hasMatch());
@@ -195,13 +178,13 @@ void TestConvertCommand::convertsAJetFile()
     QCOMPARE(people.at(1).value(u"SegmentsJunior_Date"_qs).toString(), u"06/05/2004"_qs);
     QCOMPARE(people.at(2).value(u"TestCode"_qs).toInt(), 4);
 
-    const QVariantMap rhymes = rowsOf(converted, u"Dovil_Rhymes_Data"_qs).value(0);
+    const QVariantMap rhymes = legacyfixtures::tableRows(converted, u"Dovil_Rhymes_Data"_qs).value(0);
     QCOMPARE(rhymes.value(u"StudentCode"_qs), people.at(0).value(u"StudentCode"_qs));
     QCOMPARE(rhymes.value(u"Level_11_time"_qs), QVariant(2.5));
     QCOMPARE(rhymes.value(u"Level_18_target"_qs), QVariant(u"Level 1-8 target"_qs));
     QCOMPARE(rhymes.value(u"RepeatCount"_qs), QVariant(qlonglong(1)));
     QVERIFY(rhymes.value(u"Level_21_time"_qs).isNull());
-    const QVariantMap segments = rowsOf(converted, u"Jun_Segments_Data"_qs).value(0);
+    const QVariantMap segments = legacyfixtures::tableRows(converted, u"Jun_Segments_Data"_qs).value(0);
     QCOMPARE(segments.value(u"Syllable_chosen_41"_qs), QVariant(u"41"_qs));
     QCOMPARE(segments.value(u"TestOverallTime"_qs), QVariant(12.5));
 
@@ -210,7 +193,7 @@ void TestConvertCommand::convertsAJetFile()
     const Run again = convert({old, folder});
     QCOMPARE(again.exitCode, 0);
     QVERIFY(!again.out.startsWith(u"Made"_qs));
-    QCOMPARE(rowsOf(folder + u"/system/Ostra05Data.mdb"_qs, u"Ostra_People"_qs).size(), 6);
+    QCOMPARE(legacyfixtures::tableRows(folder + u"/system/Ostra05Data.mdb"_qs, u"Ostra_People"_qs).size(), 6);
     QCOMPARE(digestOf(old), before);
 }
 
@@ -241,7 +224,7 @@ void TestConvertCommand::convertsTheSqliteFixture()
     QCOMPARE(run.out, expectedReport(old, u"SQLite"_qs, folder, true,
                                      {u"3_Mobile to Sec_Mobile_Data, results copied: 1"_qs}, 1));
     QCOMPARE(digestOf(old), before);
-    const QVariantMap mobile = rowsOf(folder + u"/system/Ostra05Data.mdb"_qs, u"Sec_Mobile_Data"_qs).value(0);
+    const QVariantMap mobile = legacyfixtures::tableRows(folder + u"/system/Ostra05Data.mdb"_qs, u"Sec_Mobile_Data"_qs).value(0);
     QCOMPARE(mobile.value(u"Item_72_chosen"_qs), QVariant(u"7"_qs));
     QCOMPARE(mobile.value(u"TestOverallTime"_qs), QVariant(40.25));
 }

@@ -48,6 +48,8 @@ class TestOldDatabase : public QObject
 private slots:
     void jetTablesColumnsAndValues();
     void jetTablesSpanningPages();
+    void jet3TextInItsCodePage_data();
+    void jet3TextInItsCodePage();
     void headerDecidesTheReader_data();
     void headerDecidesTheReader();
     void missingTableIsNamed();
@@ -123,6 +125,42 @@ void TestOldDatabase::jetTablesSpanningPages()
         QCOMPARE(table.rows.at(r).at(0), QVariant(qlonglong(r + 1)));
         QCOMPARE(table.rows.at(r).at(89), QVariant(u"r%1c89"_qs.arg(r + 1)));
     }
+}
+
+void TestOldDatabase::jet3TextInItsCodePage_data()
+{
+    QTest::addColumn<int>("codePage");
+    QTest::addColumn<QString>("surname");
+    QTest::newRow("Western European") << 1252 << u"Çelik-Müller"_qs;
+    QTest::newRow("Cyrillic") << 1251 << u"Иванова"_qs;
+    QTest::newRow("Greek") << 1253 << u"Παπαδόπουλος"_qs;
+}
+
+void TestOldDatabase::jet3TextInItsCodePage()
+{
+    QFETCH(int, codePage);
+    QFETCH(QString, surname);
+    const jetfile::Table people{u"People"_qs,
+                                {{u"ID"_qs, Type::LongInteger}, {u"Surname"_qs, Type::Text, 50},
+                                 {u"AgeM"_qs, Type::Single}, {u"Seen"_qs, Type::DateTime}, {u"Comment"_qs, Type::Memo},
+                                 {u"Done"_qs, Type::YesNo}},
+                                {{1, surname, 99.25f, QDate(1998, 7, 4), surname + u" ok"_qs, true},
+                                 {2, QVariant(), QVariant(), QVariant(), QVariant(), false}}};
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"old97.mdb"_qs);
+    QVERIFY(jetfile::writeFile(path, jetfile::jet3File({people}, codePage)));
+    const QByteArray before = digestOf(path);
+    {
+        const auto db = kivo::legacy::openOldDatabase(path);
+        QCOMPARE(db->format(), u"Jet 3"_qs);
+        const OldTable table = db->readTable(u"People"_qs);
+        QCOMPARE(table.columns, (QStringList{u"ID"_qs, u"Surname"_qs, u"AgeM"_qs, u"Seen"_qs, u"Comment"_qs, u"Done"_qs}));
+        QCOMPARE(table.rows.at(0), (QVariantList{qlonglong(1), surname, 99.25, u"04/07/1998"_qs, surname + u" ok"_qs,
+                                                 qlonglong(-1)}));
+        QCOMPARE(table.rows.at(1), (QVariantList{qlonglong(2), QVariant(), QVariant(), QVariant(), QVariant(),
+                                                 qlonglong(0)}));
+    }
+    QCOMPARE(digestOf(path), before);
 }
 
 void TestOldDatabase::headerDecidesTheReader_data()

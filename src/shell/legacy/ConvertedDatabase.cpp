@@ -19,6 +19,19 @@ QString convertedDatabasePath(const QString &baseDirectory)
     return QDir(baseDirectory).filePath(QStringLiteral("system/Ostra05ConversionDB.mdb"));
 }
 
+void runSqlScript(Connection &db, const QString &script)
+{
+    for (const QString &statement : script.split(u';')) {
+        QString sql;
+        for (const QString &line : statement.split(u'\n')) {
+            if (!line.trimmed().startsWith(QLatin1String("--")))
+                sql += line + u'\n';
+        }
+        if (!sql.trimmed().isEmpty())
+            db.execute(sql);
+    }
+}
+
 void createConvertedDatabase(const QString &path)
 {
     registerSchema();
@@ -31,16 +44,7 @@ void createConvertedDatabase(const QString &path)
     db.createFile(path);
     try {
         Transaction transaction(db);
-        // Statements end with ";"; lines starting with "--" are comments.
-        for (const QString &statement : text.split(u';')) {
-            QString sql;
-            for (const QString &line : statement.split(u'\n')) {
-                if (!line.trimmed().startsWith(QLatin1String("--")))
-                    sql += line + u'\n';
-            }
-            if (!sql.trimmed().isEmpty())
-                db.execute(sql);
-        }
+        runSqlScript(db, text);
         transaction.commit();
         db.close();
     } catch (...) {

@@ -2,7 +2,14 @@
 
 #include <QString>
 
+namespace kivo {
+class Connection;
+}
+
 namespace kivo::legacy {
+
+// Runs a schema script: statements end with ";", lines starting with "--" are comments.
+void runSqlScript(Connection &db, const QString &script);
 
 // The converted database's place under a program folder: "system/Ostra05ConversionDB.mdb".
 QString convertedDatabasePath(const QString &baseDirectory);
