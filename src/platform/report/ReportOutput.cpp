@@ -18,7 +18,7 @@ namespace kivo {
 namespace {
 
 constexpr double twipsPerInch = 1440;
-constexpr int borderInset = 288; // the page border runs 0.2 inch inside the paper's edge
+constexpr int borderInset = 144; // the page border runs 0.1 inch inside the paper's edge, clear of the header
 constexpr int dotLength = 30;    // dotted lines: 30 twips of ink, 30 of gap, whatever their width
 
 QPen pathPen(const ReportSettings &s)

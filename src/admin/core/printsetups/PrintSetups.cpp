@@ -8,9 +8,17 @@
 #include <QGuiApplication>
 #include <QLocale>
 
+namespace kivo {
+
+QString productLine()
+{
+    return QStringLiteral("KIVO Vavu Dyslexia Screening Version 5.13       [26 May 2015]");
+}
+
+} // namespace kivo
+
 namespace {
 
-const QString productLine = QStringLiteral("KIVO Vavu Dyslexia Screening Version 5.13       [26 May 2015]");
 const QString makersNotice = QStringLiteral("\u00A9 Vamor Research 2015");
 // The product line of the reports.
 const QString reportsProductLine =
@@ -28,7 +36,7 @@ QString institutionLine(const QString &institution)
 
 QString keyFooter()
 {
-    return QStringLiteral("/fn\"Arial\"/fz\"8\"/fb0/l") + kivo::markupLiteral(productLine + QStringLiteral("  ") + makersNotice)
+    return QStringLiteral("/fn\"Arial\"/fz\"8\"/fb0/l") + kivo::markupLiteral(kivo::productLine() + QStringLiteral("  ") + makersNotice)
            + QStringLiteral("/n") + kivo::markupLiteral(keyLine) + QStringLiteral("/n/n/lPrinted: ")
            + kivo::markupLiteral(kivo::printedNowText()) + QStringLiteral("/rPage /p/n/n");
 }

@@ -25,6 +25,9 @@ bool Print_Import_Preview(kivo::SpreadsheetGrid &vaSpread1, QPrinter &printer, c
 
 namespace kivo {
 
+// The product's name and version as the printouts' footers give it.
+QString productLine();
+
 // "Now" as the printouts write it: the short date of the system's locale and the time.
 QString printedNowText();
 

@@ -1,0 +1,438 @@
+#include "PdfReadBack.h"
+
+#include "admin/reports/IndividualReport.h"
+#include "admin/reports/ReportPreviewDialog.h"
+#include "controls/hotlabel/HotLabel.h"
+#include "platform/PrintDialogs.h"
+#include "platform/Prompt.h"
+#include "platform/report/ReportOutput.h"
+#include "platform/report/ReportPreview.h"
+#include "platform/report/ReportSurface.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFile>
+#include <QLabel>
+#include <QMimeData>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace kivo;
+
+namespace {
+
+const QString longLine = QStringLiteral(
+    "Word construction is red, memory is amber and word recognition is green; taken together with average "
+    "verbal reasoning these results suggest a moderate probability of dyslexia.");
+
+// A person tested in full: recognition 2 (green), construction 8 (red), memory 5 (orange); non-verbal
+// category 2 and verbal 4.
+IndividualReportInputs fullyTested()
+{
+    IndividualReportInputs in;
+    in.institution = QStringLiteral("Riverside College");
+    in.personName = QStringLiteral("Amira Okafor");
+    in.dateOfBirth = QStringLiteral("15/12/80");
+    in.ageText = QStringLiteral(" 24 y  9 m ");
+    in.testDate = QStringLiteral("14/09/2005");
+    in.userId = QStringLiteral("OKAFAM01");
+    in.lines = {longLine, QString(), QStringLiteral("General ability is estimated to be average."),
+                QStringLiteral("CAUTION: consult the manual.")};
+    in.scores.RecognitionRating = 2;
+    in.scores.RecognitionColour = QStringLiteral("green");
+    in.scores.ConstructionRating = 8;
+    in.scores.ConstructionColour = QStringLiteral("red");
+    in.scores.MemoryRating = 5;
+    in.scores.MemoryColour = QStringLiteral("orange");
+    in.scores.NonVerbalCategory = 2;
+    in.scores.VerbalCategory = 4;
+    in.scores.Probability = QStringLiteral("Moderate");
+    in.commentText = QStringLiteral("Calm and attentive throughout.\r\nRecommend a full assessment.");
+    in.printedOn = QDate(2026, 3, 5);
+    return in;
+}
+
+// Only word recognition and the verbal test taken; no comment.
+IndividualReportInputs partlyTested()
+{
+    IndividualReportInputs in = fullyTested();
+    in.scores.ConstructionRating = 0;
+    in.scores.ConstructionColour = QStringLiteral("green");
+    in.scores.MemoryRating = 0;
+    in.scores.MemoryColour = QStringLiteral("green");
+    in.scores.NonVerbalCategory = 0;
+    in.scores.Probability = QStringLiteral("Low");
+    in.scores.PartiallyTested = true;
+    in.commentText.clear();
+    return in;
+}
+
+ReportSurface compose(const IndividualReportInputs &in, const ReportPreferences &prefs = {})
+{
+    ReportSurface page;
+    IndividualReport report(page, in, prefs);
+    report.Initialize();
+    report.DrawPages();
+    return page;
+}
+
+const ReportStep *textStep(const ReportSurface &page, const QString &text)
+{
+    for (const ReportStep &s : page.steps()) {
+        if (s.kind != ReportStep::Kind::Line && s.kind != ReportStep::Kind::Rectangle && s.text == text)
+            return &s;
+    }
+    return nullptr;
+}
+
+bool hasLineAt(const ReportSurface &page, int y)
+{
+    for (const ReportStep &s : page.steps()) {
+        if (s.kind == ReportStep::Kind::Line && s.segment == QLine(0, y, page.pageWidth() - 1440, y))
+            return true;
+    }
+    return false;
+}
+
+// Rectangles as (rect, filled colour or invalid for an outline).
+QList<std::pair<QRect, QColor>> rectangles(const ReportSurface &page)
+{
+    QList<std::pair<QRect, QColor>> out;
+    for (const ReportStep &s : page.steps()) {
+        if (s.kind == ReportStep::Kind::Rectangle)
+            out.append({s.rect, s.settings.FillStyle == reportFillSolid ? s.settings.FillColor : QColor()});
+    }
+    return out;
+}
+
+const QString disclaimer1 = QStringLiteral(
+    "IMPORTANT: KIVO Vavu is a scientifically validated dyslexia screening program - it does not purport to provide "
+    "full diagnostic evidence of dyslexia.");
+const QString disclaimer2 = QStringLiteral(
+    "Vamor Research Limited accepts no liability for decisions taken on the basis of KIVO Vavu results, as these are "
+    "outside the company's control.");
+
+void clickCommand(QWidget *dialog, const char *name)
+{
+    auto *h = dialog->findChild<HotLabel *>(QString::fromLatin1(name));
+    QVERIFY2(h, name);
+    QTest::mouseClick(h->findChild<QWidget *>(QStringLiteral("lblCaption")), Qt::LeftButton, {}, QPoint(2, 2));
+}
+
+void moveOver(QWidget *w)
+{
+    QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+}
+
+int markedZoom(QWidget *dialog)
+{
+    int marked = -1;
+    for (int i = 0; i < 3; ++i) {
+        auto *image = dialog->findChild<QLabel *>(QStringLiteral("Image1_%1").arg(i));
+        if (image && !image->pixmap().isNull()) {
+            if (marked != -1)
+                return -2; // two markers
+            marked = i;
+        }
+    }
+    return marked;
+}
+
+} // namespace
+
+class TestIndividualReport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        Prompt::setScripted(true);
+        Prompt::clearShown();
+        PrintDialogs::setScripted(true);
+        PrintDialogs::clear();
+    }
+
+    void pageOfAFullyTestedPerson()
+    {
+        const ReportSurface page = compose(fullyTested());
+        QCOMPARE(page.pageWidth(), 11906);
+        QCOMPARE(page.margins(), QMarginsF(720, 720, 720, 1080));
+        QCOMPARE(page.header(), QStringList({"", "Riverside College", ""}));
+        QCOMPARE(page.headerSettings().fontSize, 16.0);
+        QVERIFY(page.headerSettings().bold);
+        QCOMPARE(page.footer(),
+                 QStringList({"", "KIVO Vavu Dyslexia Screening Version 5.13       [26 May 2015]", ""}));
+        QCOMPARE(page.footerSettings().fontSize, 8.0);
+        QVERIFY(page.pageBorder());
+
+        const ReportStep *title =
+            textStep(page, "KIVO Vavu Dyslexia Screening - Individual Report    Printed on: 05/03/2026");
+        QVERIFY(title);
+        QCOMPARE(title->rect.topLeft(), QPoint((11906 - 8640) / 2 - 720, 80));
+        QCOMPARE(title->rect.width(), 8640);
+        QCOMPARE(title->settings.align, ReportAlign::Center);
+        const ReportStep *name = textStep(page, "Amira Okafor");
+        QVERIFY(name);
+        QCOMPARE(name->rect.topLeft(), QPoint((11906 - 5760) / 2 - 720, 480));
+        QCOMPARE(name->settings.fontSize, 14.0);
+
+        const auto table = std::find_if(page.steps().begin(), page.steps().end(),
+                                        [](const ReportStep &s) { return s.kind == ReportStep::Kind::TableRow; });
+        QVERIFY(table != page.steps().end());
+        QCOMPARE(table->cells, QStringList({"Test date: 14/09/2005", "DOB: 15/12/80", "   (Age: 24 y  9 m)",
+                                            "User ID: OKAFAM01"}));
+        QCOMPARE(table->widths, QList<int>({2880, 1720, 2880, 2880}));
+        QCOMPARE(table->rect.topLeft(), QPoint((11906 - 10360) / 2 - 360, 984));
+
+        QCOMPARE(textStep(page, "Graphical Profile")->rect.topLeft(), QPoint(4880, 1720));
+        for (int i = 1; i <= 9; ++i)
+            QCOMPARE(textStep(page, QString::number(i))->rect.topLeft(), QPoint(1680 + 600 * i - 300, 4320));
+
+        // Bars: 600 twips a rating point, black outline, the colour 20 twips inside.
+        const auto rects = rectangles(page);
+        const QList<std::pair<QRect, QColor>> bars = {
+            {QRect(1680, 2520, 1200, 360), QColor()}, {QRect(1700, 2540, 1160, 320), QColor(0, 192, 0)},
+            {QRect(1680, 3060, 4800, 360), QColor()}, {QRect(1700, 3080, 4760, 320), QColor(255, 0, 0)},
+            {QRect(1680, 3600, 3000, 360), QColor()}, {QRect(1700, 3620, 2960, 320), QColor(255, 128, 0)},
+        };
+        for (const auto &bar : bars)
+            QVERIFY2(rects.contains(bar), qPrintable(QStringLiteral("bar at %1,%2").arg(bar.first.x()).arg(bar.first.y())));
+
+        // Reasoning: non-verbal 2 and verbal 4; both labels at x 7600.
+        const ReportStep *below = textStep(page, "Below Average");
+        QVERIFY(below);
+        QCOMPARE(below->rect.topLeft(), QPoint(7600, 4618));
+        QCOMPARE(below->settings.ForeColor, QColor(0, 0, 255));
+        const ReportStep *above = textStep(page, "Above average");
+        QVERIFY(above);
+        QCOMPARE(above->rect.topLeft(), QPoint(7600, 3178));
+        QCOMPARE(above->settings.ForeColor, QColor(0, 192, 0));
+        QVERIFY(rects.contains({QRect(8698, 4338, 608, 1400), QColor(0, 0, 255)}));  // category 2 bar inside
+        QVERIFY(rects.contains({QRect(9698, 2898, 608, 2840), QColor(0, 192, 0)}));  // category 4 bar inside
+
+        QVERIFY(textStep(page, "Probability of dyslexia:     Moderate"));
+
+        const ReportStep *guidance = textStep(page, longLine + "\r\n\r\nGeneral ability is estimated to be average."
+                                                                "\r\nCAUTION: consult the manual.");
+        QVERIFY(guidance);
+        QCOMPARE(guidance->rect.topLeft(), QPoint(0, 6480));
+        QCOMPARE(guidance->rect.width(), 11906 - 1440);
+        QVERIFY(guidance->lines.size() >= 5); // the long line wraps, the empty line is kept
+        QVERIFY(guidance->rect.bottom() < 8112);
+
+        const ReportStep *comment = textStep(page, "Calm and attentive throughout.\r\nRecommend a full assessment.");
+        QVERIFY(comment);
+        QCOMPARE(comment->rect.topLeft(), QPoint(144, 8544));
+        QCOMPARE(comment->rect.width(), 10080);
+        QCOMPARE(comment->settings.fontSize, 9.0);
+
+        const ReportStep *d1 = textStep(page, disclaimer1);
+        const ReportStep *d2 = textStep(page, disclaimer2);
+        QVERIFY(d1 && d2);
+        QCOMPARE(d1->rect.topLeft(), QPoint(32, 14600));
+        QCOMPARE(d2->rect.topLeft(), QPoint(32, 14780));
+        QVERIFY(d1->settings.emphasis && d2->settings.emphasis);
+        for (int y : {1672, 6040, 8112, 14540})
+            QVERIFY2(hasLineAt(page, y), qPrintable(QString::number(y)));
+    }
+
+    void partlyTestedPerson()
+    {
+        const ReportSurface page = compose(partlyTested());
+        QVERIFY(textStep(page, "Probability of dyslexia:     N/A"));
+        const auto rects = rectangles(page);
+        // Ratings of 0: outlines of width 0 only.
+        QVERIFY(rects.contains({QRect(1680, 3060, 0, 360), QColor()}));
+        QVERIFY(rects.contains({QRect(1680, 3600, 0, 360), QColor()}));
+        // Non-verbal category 0: its box without a bar or a label; the verbal side as before.
+        QVERIFY(rects.contains({QRect(8680, 2160, 648, 3600), QColor()}));
+        for (const auto &r : rects)
+            QVERIFY(r.first.x() != 8678);
+        QVERIFY(!textStep(page, "Below Average"));
+        QVERIFY(textStep(page, "Above average"));
+        // Comments ticked, no comment: the rule and the heading only.
+        QVERIFY(hasLineAt(page, 8112));
+        QVERIFY(textStep(page, "Assessor's comments"));
+        for (const ReportStep &s : page.steps())
+            QVERIFY(s.rect.topLeft() != QPoint(144, 8544));
+    }
+
+    void preferencesLeaveOutTheirParts()
+    {
+        ReportPreferences none;
+        none.guidance = none.comments = none.pageBorder = none.reasoningBar = false;
+        const ReportSurface page = compose(fullyTested(), none);
+        QVERIFY(!page.pageBorder());
+        for (const QString &gone : {"Reasoning Ability", "NonVerbal", "Verbal", "Below Average", "Above average",
+                                    "Guidance for interpretation", "Assessor's comments"})
+            QVERIFY2(!textStep(page, gone), qPrintable(gone));
+        QVERIFY(!hasLineAt(page, 8112));
+        for (const ReportStep &s : page.steps()) {
+            QVERIFY(s.kind != ReportStep::Kind::Paragraph);
+            QVERIFY(s.segment != QLine(7550, 1672, 7550, 6040));
+        }
+        for (int y : {1672, 6040, 14540})
+            QVERIFY(hasLineAt(page, y));
+        QVERIFY(textStep(page, "Amira Okafor") && textStep(page, "Probability of dyslexia:     Moderate")
+                && textStep(page, disclaimer1) && textStep(page, disclaimer2));
+        QCOMPARE(rectangles(page).size(), 1 + 6); // the dotted grid's box and the three bars
+    }
+
+    void longCommentStopsAboveTheFootRule()
+    {
+        IndividualReportInputs in = fullyTested();
+        in.commentText = QString(QStringLiteral("A comment that goes on and on about the session. ")).repeated(300);
+        const ReportSurface page = compose(in);
+        const auto comment = std::find_if(page.steps().begin(), page.steps().end(), [](const ReportStep &s) {
+            return s.kind == ReportStep::Kind::Paragraph && s.rect.topLeft() == QPoint(144, 8544);
+        });
+        QVERIFY(comment != page.steps().end());
+        QVERIFY(comment->lines.size() > 20);
+        QVERIFY(comment->rect.top() + comment->rect.height() <= 14540);
+        const double lineHeight = ReportSurface::lineHeight(comment->settings);
+        QVERIFY(comment->rect.top() + comment->rect.height() + lineHeight > 14540); // no room for one more line
+    }
+
+    void printedReportReadsBack()
+    {
+        QVERIFY2(pdfreadback::toolsInstalled(), "poppler-utils is missing");
+        const ReportSurface page = compose(fullyTested());
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        QVERIFY(printReport(page, printer));
+        const QStringList lines = pdfreadback::textLines(pdf);
+        const QString all = lines.join(QLatin1Char('\n'));
+        QCOMPARE(lines.first(), QStringLiteral("Riverside College"));
+        QCOMPARE(lines.last(), QStringLiteral("KIVO Vavu Dyslexia Screening Version 5.13 [26 May 2015]"));
+        for (const QString &expected :
+             {QStringLiteral("KIVO Vavu Dyslexia Screening - Individual Report Printed on: 05/03/2026"),
+              QStringLiteral("Amira Okafor"),
+              QStringLiteral("Test date: 14/09/2005 DOB: 15/12/80 (Age: 24 y 9 m) User ID: OKAFAM01"),
+              QStringLiteral("Probability of dyslexia: Moderate"), QStringLiteral("Guidance for interpretation"),
+              QStringLiteral("General ability is estimated to be average."),
+              QStringLiteral("CAUTION: consult the manual."), QStringLiteral("Assessor's comments"),
+              QStringLiteral("Calm and attentive throughout."), QStringLiteral("Recommend a full assessment."),
+              disclaimer1, disclaimer2})
+            QVERIFY2(lines.contains(expected), qPrintable(expected + QStringLiteral("\n---\n") + all));
+        QVERIFY2(all.contains(QStringLiteral("Graphical Profile")), qPrintable(all));
+        QVERIFY(all.contains(QStringLiteral("Reasoning Ability")));
+    }
+
+    void zoomAndPreferencesOnTheScreen()
+    {
+        ReportPreviewDialog dialog(fullyTested());
+        dialog.show();
+        QCOMPARE(dialog.objectName(), QStringLiteral("Form91"));
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("KIVO Vavu Report Print Preview"));
+        for (const char *box : {"Check1", "Check2", "Check3", "Check4"})
+            QVERIFY(dialog.findChild<QCheckBox *>(box)->isChecked());
+        QCOMPARE(dialog.preview()->zoom(), 40);
+        QCOMPARE(markedZoom(&dialog), 2);
+        QCOMPARE(dialog.hint(), QString());
+
+        clickCommand(&dialog, "HotLabel4");
+        QCOMPARE(dialog.preview()->zoom(), 100);
+        QCOMPARE(markedZoom(&dialog), 0);
+        clickCommand(&dialog, "HotLabel5");
+        QCOMPARE(dialog.preview()->zoom(), 67);
+        QCOMPARE(markedZoom(&dialog), 1);
+        clickCommand(&dialog, "HotLabel4");
+
+        // A box ticked off composes the page again, back at 40 %.
+        auto *border = dialog.findChild<QCheckBox *>("Check1");
+        QTest::mouseClick(border, Qt::LeftButton);
+        QVERIFY(!border->isChecked());
+        QVERIFY(!dialog.page().pageBorder());
+        QCOMPARE(dialog.preview()->zoom(), 40);
+        QCOMPARE(markedZoom(&dialog), 2);
+        QTest::mouseClick(dialog.findChild<QCheckBox *>("Check2"), Qt::LeftButton);
+        QVERIFY(!textStep(dialog.page(), "Reasoning Ability"));
+        QVERIFY(textStep(dialog.page(), "Guidance for interpretation"));
+    }
+
+    void hints_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("Report Main Page") << "HotLabel1" << "Return to the main reports page";
+        QTest::newRow("Print") << "HotLabel2" << "Print out the report as one A4 sheet.";
+        QTest::newRow("Copy") << "HotLabel3" << "Copy the report to the clipboard as a picture (PNG, SVG and PDF).";
+        QTest::newRow("Zoom 100%") << "HotLabel4"
+                                   << "Show the report at full size. You can use the mouse drag the report around "
+                                      "within the Preview window.";
+        QTest::newRow("Zoom 67%") << "HotLabel5" << "Reduce the report to two thirds of full size.";
+        QTest::newRow("Zoom 40%") << "HotLabel6" << "Reduce the report to 40% of full size to view the whole page.";
+        QTest::newRow("Page border") << "Label2"
+                                     << "By unchecking the 'Page border' option it is possible to reduce the time to "
+                                        "print a report by over a third.";
+        QTest::newRow("Reasoning bar") << "Label3" << "Add or remove the Reasoning ability bar from the printout.";
+        QTest::newRow("Guidance") << "Label8" << "Add or remove the guidance notes whch may assist in interpretation.";
+        QTest::newRow("Comments") << "Label9"
+                                  << "Add or remove the optional comments box completed by the administrator via the "
+                                     "Reports screen.";
+    }
+
+    void hints()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, hint);
+        ReportPreviewDialog dialog(fullyTested());
+        dialog.show();
+        QWidget *w = dialog.findChild<QWidget *>(control);
+        QVERIFY(w);
+        if (auto *h = qobject_cast<HotLabel *>(w))
+            w = h->findChild<QWidget *>(QStringLiteral("lblCaption"));
+        moveOver(w);
+        QCOMPARE(dialog.hint(), hint);
+    }
+
+    void printCopyAndBack()
+    {
+        QTemporaryDir dir;
+        ReportPreviewDialog dialog(fullyTested());
+        dialog.show();
+
+        // Cancelling the printer dialog prints nothing and says nothing.
+        PrintDialogs::cancelNext();
+        clickCommand(&dialog, "HotLabel2");
+        QCOMPARE(PrintDialogs::shownCount(), 1);
+        QVERIFY(Prompt::shown().isEmpty());
+
+        const QString pdf = dir.filePath(QStringLiteral("printed.pdf"));
+        PrintDialogs::printToPdfNext(pdf);
+        clickCommand(&dialog, "HotLabel2");
+        QVERIFY(QFile::exists(pdf));
+        QVERIFY(pdfreadback::textLines(pdf).contains(QStringLiteral("Amira Okafor")));
+        QVERIFY(Prompt::shown().isEmpty());
+
+        // A printer that cannot start gives a box.
+        PrintDialogs::printToPdfNext(QStringLiteral("/nonexistent-folder/x/printed.pdf"));
+        clickCommand(&dialog, "HotLabel2");
+        QCOMPARE(Prompt::shown().size(), 1);
+        QVERIFY(Prompt::shown().first().text.startsWith(QStringLiteral("The report could not be printed.")));
+
+        QApplication::clipboard()->clear();
+        clickCommand(&dialog, "HotLabel3");
+        const QMimeData *data = QApplication::clipboard()->mimeData();
+        QVERIFY(data);
+        QVERIFY(data->hasFormat(QStringLiteral("image/png")));
+        QVERIFY(data->hasFormat(QStringLiteral("image/svg+xml")));
+        QVERIFY(data->hasFormat(QStringLiteral("application/pdf")));
+        QVERIFY(data->data(QStringLiteral("image/svg+xml")).contains("Amira Okafor"));
+
+        clickCommand(&dialog, "HotLabel1");
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    }
+};
+
+QTEST_MAIN(TestIndividualReport)
+#include "tst_individualreport.moc"
