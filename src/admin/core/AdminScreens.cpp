@@ -6,6 +6,7 @@
 #include "admin/core/registration/RegistrationScreen.h"
 #include "admin/people/archives/ArchivingScreen.h"
 #include "admin/people/security/SecurityScreen.h"
+#include "admin/reports/IndividualReportOpener.h"
 #include "admin/reports/ResultsScreen.h"
 #include "admin/reports/ScoresSummaryScreen.h"
 #include "admin/people/import/ImportScreen.h"
@@ -20,6 +21,7 @@ void registerAdminScreens()
     AdminNavigation::registerScreen(QStringLiteral("Form60"), [] { return new ArchivingScreen; });
     AdminNavigation::registerScreen(QStringLiteral("Form20"), [] { return new SecurityScreen; });
     AdminNavigation::registerScreen(QStringLiteral("Form5"), [] { return new ResultsScreen; });
+    registerIndividualReport();
     AdminNavigation::registerScreen(QStringLiteral("Form36"), [] { return new ScoresSummaryScreen; });
     AdminNavigation::registerScreen(QStringLiteral("Form9"), [] { return new DeletionScreen; });
     AdminNavigation::registerScreen(QStringLiteral("Form15"), [] { return new FineTuningScreen; });
