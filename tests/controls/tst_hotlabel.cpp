@@ -6,6 +6,7 @@
 #include "controls/hotlabel/HotLabel.h"
 
 #include <QAccessible>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -652,6 +653,16 @@ void TestHotLabel::accessibleAsPushButton()
     actions->doAction(QAccessibleActionInterface::pressAction());
     QTest::qWait(20);
     QCOMPARE(clicks.count(), 1);
+
+    // In a titled frame each button keeps its own caption, not the frame's title; a name the host
+    // gives wins.
+    QGroupBox frame(QStringLiteral("Individual deletion"));
+    HotLabel selectAll(&frame);
+    selectAll.setCaption(QStringLiteral("Select all"));
+    HotLabel picture(&frame);
+    picture.setAccessibleName(QStringLiteral("OK"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(&selectAll)->text(QAccessible::Name), QStringLiteral("Select all"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(&picture)->text(QAccessible::Name), QStringLiteral("OK"));
 }
 
 QTEST_MAIN(TestHotLabel)

@@ -17,7 +17,9 @@ HotLabel *HotLabelAccessible::hotLabel() const
 QString HotLabelAccessible::text(QAccessible::Text t) const
 {
     if (t == QAccessible::Name) {
-        const QString name = QAccessibleWidget::text(t); // an accessibleName set by the host wins
+        // An accessibleName set by the host wins; else the caption. (Qt's own fallback would name
+        // the button after a frame's title or a label beside it.)
+        const QString name = widget()->accessibleName();
         return name.isEmpty() ? hotLabel()->Caption() : name;
     }
     return QAccessibleWidget::text(t);
