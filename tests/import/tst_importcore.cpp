@@ -9,8 +9,11 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -37,9 +40,11 @@ private slots:
     void textEncodingsAndLineEnds();
     void unfitFilesAreRefused();
     void brokenFileListsEveryInvalidRecord();
+    void longListOfInvalidRecordsIsCut();
     void importWritesPeopleResultRowsAndGroups();
     void secondImportMakesNewIdsAndNoSecondGroup();
     void failureLeavesNothingWritten();
+    void slowWorkHappensBeforeTheWriteTransaction();
 
 private:
     QStringList peopleRows(kivo::Connection &c);
@@ -87,6 +92,7 @@ void TestImportCore::recordRules_data()
     QTest::newRow("male, seven fields") << "Smith,John,male,1/3/1985,,,note" << 1 << "OK" << "M 01/03/85";
     QTest::newRow("FEMALE") << "Smith,Jane,FEMALE,1/3/1985,pw,Year 7" << 1 << "OK" << "F 01/03/85";
     QTest::newRow("f") << "Smith,Jo,f,05-11-1990,," << 1 << "OK" << "F 05/11/90";
+    QTest::newRow("spreadsheet date cell") << "Smith,Jo,F,14/07/1990 00:00,," << 1 << "OK" << "F 14/07/90";
 }
 
 void TestImportCore::recordRules()
@@ -116,6 +122,11 @@ void TestImportCore::datesReadDayFirst_data()
     QTest::newRow("month first") << "3/13/1985" << "";
     QTest::newRow("mixed separators") << "1/3-1985" << "";
     QTest::newRow("words") << "yesterday" << "";
+    QTest::newRow("midnight time") << "14/07/1990 00:00" << "14/07/90";
+    QTest::newRow("midnight with seconds") << "1985-03-01 00:00:00" << "01/03/85";
+    QTest::newRow("short midnight") << "14/07/1990 0:00" << "14/07/90";
+    QTest::newRow("afternoon time") << "14/07/1990 13:45" << "";
+    QTest::newRow("time only") << "00:00" << "";
 }
 
 void TestImportCore::datesReadDayFirst()
@@ -134,6 +145,13 @@ void TestImportCore::textEncodingsAndLineEnds_data()
     QTest::newRow("UTF-8 with BOM") << QByteArray("\xEF\xBB\xBFM\xC3\xBCller,J\xC3\xBCrgen,M,1/3/1985,,\r\n") << QStringList{line};
     QTest::newRow("UTF-16 LE") << (QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char *>(line.utf16()), line.size() * 2))
                                << QStringList{line};
+    const QString lines2 = line + QStringLiteral("\r\nŁukasz,Øberg,F,2/4/1990,,\r\n");
+    QTest::newRow("UTF-16 LE without mark") << QByteArray(reinterpret_cast<const char *>(lines2.utf16()), lines2.size() * 2)
+                                            << QStringList{line, QStringLiteral("Łukasz,Øberg,F,2/4/1990,,")};
+    QByteArray be;
+    for (const QChar c : lines2)
+        be.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xff));
+    QTest::newRow("UTF-16 BE without mark") << be << QStringList{line, QStringLiteral("Łukasz,Øberg,F,2/4/1990,,")};
     QTest::newRow("LF only") << QByteArray("a,b\n\nc,d\n") << QStringList{"a,b", "", "c,d"};
     QTest::newRow("CR only") << QByteArray("a,b\r\rc,d") << QStringList{"a,b", "", "c,d"};
     QTest::newRow("euro sign") << QByteArray("\x80,\x93x\x94\r\n") << QStringList{QStringLiteral("€,“x”")};
@@ -182,6 +200,20 @@ void TestImportCore::unfitFilesAreRefused()
     QCOMPARE(scan.errorCount(), 0);
 }
 
+void TestImportCore::longListOfInvalidRecordsIsCut()
+{
+    QStringList lines;
+    for (int i = 0; i < 30000; ++i)
+        lines << QStringLiteral("Smith,John,X,1/3/1985,,");
+    const kivo::ImportScan scan = kivo::scanImportLines(lines, kToday);
+    QString expected = QStringLiteral("30000 record(s) could not be imported because of invalid data.\n\n"
+                                      "Erroneous records are:\n\n");
+    for (int n = 1; n <= 20; ++n)
+        expected += QStringLiteral("Record %1 has an invalid or missing gender indicator.\n").arg(n);
+    expected += QStringLiteral("... and 29980 more erroneous record(s).\n");
+    QCOMPARE(kivo::invalidRecordsSummary(scan), expected);
+}
+
 void TestImportCore::brokenFileListsEveryInvalidRecord()
 {
     const kivo::ImportFileText text = kivo::readImportFile(fixture("broken.txt"));
@@ -225,7 +257,7 @@ void TestImportCore::importWritesPeopleResultRowsAndGroups()
     QList<int> progress;
     const QList<kivo::ImportedPerson> done = kivo::importRecords(c, scan.records, [&](int n) { progress << n; });
     QCOMPARE(done.size(), 3);
-    QCOMPARE(progress.last(), 3);
+    QCOMPARE(progress.last(), 4); // one hash and three rows
 
     QCOMPARE(peopleRows(c), (QStringList{
                                 "O'Neill|D'Arcy|M|01/03/85|St. Mary's|0|1|0",
@@ -281,13 +313,66 @@ void TestImportCore::failureLeavesNothingWritten()
         {"Able,Ann,F,1/1/1990,,A", "Baker,Ben,M,2/2/1990,,B", "Cole,Cat,F,3/3/1990,,C"}, kToday);
     kivo::Connection c;
     c.openFile(m_db);
-    // Each person takes seven inserts and a group row: fail the DigitSpan row of the third.
-    kivo::faults::failDataStatement(8 + 8 + 5);
+    // Three group rows, then seven inserts a person: fail the fifth insert of the third person.
+    kivo::faults::failDataStatement(3 + 7 + 7 + 5);
     QVERIFY_THROWS_EXCEPTION(kivo::DbError, kivo::importRecords(c, scan.records));
     QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM People")).toInt(), 0);
     QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM Reasoning")).toInt(), 0);
     QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM KIVO_Groups")).toInt(), 1);
     QVERIFY(!c.inTransaction());
+}
+
+namespace {
+
+struct TraceLog
+{
+    sqlite3 *db = nullptr;
+    QStringList readsInTransaction;
+};
+
+int traceStatement(unsigned, void *context, void *, void *sql)
+{
+    auto *log = static_cast<TraceLog *>(context);
+    const QString text = QString::fromUtf8(static_cast<const char *>(sql)).trimmed();
+    if (!sqlite3_get_autocommit(log->db) && text.startsWith(QStringLiteral("SELECT"), Qt::CaseInsensitive))
+        log->readsInTransaction << text;
+    return 0;
+}
+
+} // namespace
+
+void TestImportCore::slowWorkHappensBeforeTheWriteTransaction()
+{
+    // Names that share their User ID letters, passwords, a new group and the existing one in
+    // other letters.
+    QStringList lines;
+    for (int i = 0; i < 40; ++i)
+        lines << QStringLiteral("Brown,Amy,F,5/3/1985,%1,%2").arg(i % 4 ? QString() : QStringLiteral("pw%1").arg(i),
+                                                                 i % 2 ? QStringLiteral("Year 9") : QStringLiteral("UNIVERSAL"));
+    const kivo::ImportScan scan = kivo::scanImportLines(lines, kToday);
+    kivo::Connection c;
+    c.openFile(m_db);
+    TraceLog log;
+    log.db = c.handle();
+    sqlite3_trace_v2(c.handle(), SQLITE_TRACE_STMT, &traceStatement, &log);
+    QList<bool> lockedWhileHashing;
+    const QList<kivo::ImportedPerson> done = kivo::importRecords(c, scan.records, [&](int n) {
+        if (n < 10)
+            lockedWhileHashing << c.inTransaction();
+    });
+    sqlite3_trace_v2(c.handle(), 0, nullptr, nullptr);
+
+    QCOMPARE(log.readsInTransaction, QStringList());
+    QVERIFY(!lockedWhileHashing.isEmpty());
+    QVERIFY(!lockedWhileHashing.contains(true));
+    QSet<QString> codes;
+    for (const kivo::ImportedPerson &p : done)
+        codes.insert(p.studentCode);
+    QCOMPARE(codes.size(), 40);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(DISTINCT StudentCode) FROM DigitSpan")).toInt(), 40);
+    QCOMPARE(c.scalar(QStringLiteral("SELECT group_concat(GroupName, '|') FROM KIVO_Groups")).toString(),
+             QStringLiteral("Universal|Year 9"));
+    QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM People WHERE password LIKE '$argon2id$%'")).toInt(), 10);
 }
 
 QTEST_GUILESS_MAIN(TestImportCore)

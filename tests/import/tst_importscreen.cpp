@@ -17,10 +17,16 @@
 #include <QEnterEvent>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
 #include <QProcess>
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 using kivo::Prompt;
 using kivo::PromptAnswer;
@@ -42,10 +48,12 @@ private slots:
     void cleanup();
     void opensFromTheMenuNameWithImportDisabled();
     void invalidRecordsAreListedAndBlockTheImport();
+    void longErrorListFitsOnTheScreen();
     void headerLineAndAnsiLetters();
     void hintsOfTheCommands_data();
     void hintsOfTheCommands();
     void previewThenImportWritesEveryone();
+    void progressBarRisesWhilePasswordsAreHashed();
     void emptyLineNumbersRowsInPreviewAndImport();
     void answeringNoOrCancellingChangesNothing();
     void fileChangedSincePreviewIsRefused();
@@ -165,6 +173,41 @@ void TestImportScreen::invalidRecordsAreListedAndBlockTheImport()
     QCOMPARE(people(), 0);
 }
 
+void TestImportScreen::longErrorListFitsOnTheScreen()
+{
+    const QString path = m_tmp.filePath(QStringLiteral("wrong.txt"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    for (int i = 0; i < 30000; ++i)
+        f.write("Smith,John,X,1/3/1985,,\r\n");
+    f.close();
+
+    // The real box, as the administrator sees it: it fits the screen, its OK button on it.
+    Prompt::setScripted(false);
+    QRect box, ok, screen;
+    QString text;
+    QTimer::singleShot(0, this, [&] {
+        auto *shown = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!shown)
+            return;
+        box = shown->frameGeometry();
+        QAbstractButton *button = shown->button(QMessageBox::Ok);
+        ok = QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
+        screen = shown->screen()->availableGeometry();
+        text = shown->text();
+        shown->accept();
+    });
+    preview(path);
+    Prompt::setScripted(true);
+    QVERIFY(!box.isEmpty());
+    QVERIFY2(screen.contains(box), qPrintable(QStringLiteral("box %1 px high").arg(box.height())));
+    QVERIFY(screen.contains(ok));
+    QVERIFY(text.startsWith(QStringLiteral("30000 record(s) could not be imported")));
+    QVERIFY(text.endsWith(QStringLiteral("Record 20 has an invalid or missing gender indicator.\n"
+                                         "... and 29980 more erroneous record(s).\n")));
+    QVERIFY(!child<HotLabel>("HotLabel3")->isEnabled());
+}
+
 void TestImportScreen::headerLineAndAnsiLetters()
 {
     preview(fixture("header.txt"));
@@ -238,6 +281,42 @@ void TestImportScreen::previewThenImportWritesEveryone()
     QVERIFY(!child<HotLabel>("HotLabel3")->isEnabled());
     QVERIFY(child<QProgressBar>("ProgressBar1")->isHidden());
     QVERIFY(child<HotLabel>("HotLabel1")->isEnabled());
+}
+
+void TestImportScreen::progressBarRisesWhilePasswordsAreHashed()
+{
+    const QString path = m_tmp.filePath(QStringLiteral("passwords.txt"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    for (int i = 0; i < 200; ++i)
+        f.write(QStringLiteral("Smith%1,Jo,F,1/3/1985,secret%1,Year 9\r\n").arg(i).toUtf8());
+    f.close();
+    preview(path);
+    QVERIFY(child<HotLabel>("HotLabel3")->isEnabled());
+
+    // What the screen shows while the import runs, sampled by a timer: it fires only while the
+    // screen keeps handling its events.
+    auto *bar = child<QProgressBar>("ProgressBar1");
+    QList<int> seen;
+    QTimer sampler;
+    connect(&sampler, &QTimer::timeout, this, [&] {
+        if (bar->isVisible())
+            seen << bar->value();
+    });
+    m_form->show();
+    sampler.start(5);
+    Prompt::queueAnswer(PromptAnswer::Yes);
+    m_form->HotLabel3_Click();
+    sampler.stop();
+
+    QCOMPARE(Prompt::shown().value(1).text, QStringLiteral("200 individual(s) have been imported."));
+    QCOMPARE(bar->maximum(), 400); // 200 hashes, then 200 rows
+    QVERIFY2(seen.size() >= 3, qPrintable(QStringLiteral("%1 samples").arg(seen.size())));
+    QVERIFY2(std::is_sorted(seen.begin(), seen.end()), "the bar went back");
+    const int between = int(std::count_if(seen.begin(), seen.end(), [](int v) { return v > 0 && v < 200; }));
+    QVERIFY2(between >= 2, "the bar did not move during the hashing");
+    QVERIFY(bar->isHidden());
+    QCOMPARE(people(), 200);
 }
 
 void TestImportScreen::emptyLineNumbersRowsInPreviewAndImport()

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QStringDecoder>
 
+#include <optional>
+
 namespace kivo {
 
 namespace {
@@ -27,7 +29,31 @@ QString fromCp1252(const QByteArray &bytes)
     return text;
 }
 
+// UTF-16 text saved without a byte-order mark: an even number of bytes, with the zero high
+// bytes of its Latin letters on one side only (odd places for little-endian, even for big).
+std::optional<QStringDecoder::Encoding> utf16WithoutMark(const QByteArray &bytes)
+{
+    if (bytes.isEmpty() || bytes.size() % 2 != 0)
+        return std::nullopt;
+    qsizetype zeroEven = 0, zeroOdd = 0;
+    for (qsizetype i = 0; i < bytes.size(); i += 2) {
+        zeroEven += bytes.at(i) == '\0';
+        zeroOdd += bytes.at(i + 1) == '\0';
+    }
+    const qsizetype units = bytes.size() / 2;
+    if (zeroOdd * 2 >= units && zeroEven == 0)
+        return QStringDecoder::Utf16LE;
+    if (zeroEven * 2 >= units && zeroOdd == 0)
+        return QStringDecoder::Utf16BE;
+    return std::nullopt;
+}
+
 } // namespace
+
+bool isUtf16Text(const QByteArray &bytes)
+{
+    return bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") || utf16WithoutMark(bytes).has_value();
+}
 
 QString decodeImportText(const QByteArray &bytes)
 {
@@ -36,6 +62,10 @@ QString decodeImportText(const QByteArray &bytes)
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
         auto decoder = QStringDecoder(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
         return decoder(bytes.mid(2));
+    }
+    if (const auto encoding = utf16WithoutMark(bytes)) {
+        auto decoder = QStringDecoder(*encoding);
+        return decoder(bytes);
     }
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString text = utf8(bytes);
@@ -85,7 +115,7 @@ ImportFileText readImportFile(const QString &path)
         return result;
     }
     // UTF-16 text holds NUL bytes of its own; any other NUL means a file that is not text.
-    const bool utf16 = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+    const bool utf16 = isUtf16Text(bytes);
     const QString text = decodeImportText(bytes);
     if (utf16 ? text.contains(QChar(0)) : bytes.contains('\0')) {
         result.error = QStringLiteral("The file is not a text file.");

@@ -19,13 +19,16 @@ struct ImportFileText
 
 constexpr qint64 maxImportFileBytes = 1024 * 1024;
 
-// Reads the whole file. Text is UTF-8 (with or without a byte-order mark), UTF-16 with a
-// byte-order mark, or else Windows-1252; lines end in CR LF, LF or a lone CR, and a final line
+// Reads the whole file. Text is UTF-8 (with or without a byte-order mark), UTF-16 (with a
+// byte-order mark, or without one when the zero bytes of its letters show the byte order), or
+// else Windows-1252; lines end in CR LF, LF or a lone CR, and a final line
 // ending adds no empty line.
 ImportFileText readImportFile(const QString &path);
 
 // The decoding and line splitting of readImportFile, for bytes already read.
 QString decodeImportText(const QByteArray &bytes);
+// True when the bytes are UTF-16 text (which holds zero bytes of its own).
+bool isUtf16Text(const QByteArray &bytes);
 QStringList splitImportLines(const QString &text);
 
 } // namespace kivo

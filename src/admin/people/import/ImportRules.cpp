@@ -5,6 +5,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kMaxFieldLength = 50; // the text columns of People and KIVO_Groups
@@ -37,7 +39,10 @@ QDate parseDayFirstDate(const QString &text)
     static const QRegularExpression dayFirst(QStringLiteral(R"(^(\d{1,2})([/.-])(\d{1,2})\2(\d{2}|\d{4})$)"));
     static const QRegularExpression isoDate(QStringLiteral(R"(^(\d{4})-(\d{1,2})-(\d{1,2})$)"));
     static const QRegularExpression named(QStringLiteral(R"(^(\d{1,2})[ -]([A-Za-z]+)[ -](\d{2}|\d{4})$)"));
-    const QString t = text.trimmed();
+    // Spreadsheets export a date cell with the time of day, midnight, after it.
+    static const QRegularExpression midnight(QStringLiteral(R"(\s+0?0:00(:00)?$)"));
+    QString t = text.trimmed();
+    t.remove(midnight);
     QRegularExpressionMatch m = dayFirst.match(t);
     if (m.hasMatch())
         return QDate(fullYear(m.captured(4)), m.captured(3).toInt(), m.captured(1).toInt());
@@ -119,8 +124,13 @@ QString invalidRecordsSummary(const ImportScan &scan)
 {
     QString text = QString::number(scan.errorCount())
                    + QStringLiteral(" record(s) could not be imported because of invalid data.\n\nErroneous records are:\n\n");
-    for (const QString &message : scan.messages)
-        text += message + u'\n';
+    // The box must fit on the screen: the first records are listed, the rest counted.
+    const int listed = std::min(scan.errorCount(), maxListedInvalidRecords);
+    for (int i = 0; i < listed; ++i)
+        text += scan.messages.at(i) + u'\n';
+    if (scan.errorCount() > listed)
+        text += QStringLiteral("... and ") + QString::number(scan.errorCount() - listed)
+                + QStringLiteral(" more erroneous record(s).\n");
     return text;
 }
 

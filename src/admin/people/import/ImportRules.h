@@ -20,7 +20,8 @@ namespace kivo {
 
 // Dates read day first: d/m/yyyy, d/m/yy, with "-" or "." in place of "/", yyyy-mm-dd, and
 // "d Month yyyy" with English month names or their first three letters. Two-digit years 30 to 99
-// are 19xx, 00 to 29 are 20xx. Blanks round the date are ignored. Invalid when it is no date.
+// are 19xx, 00 to 29 are 20xx. Blanks round the date are ignored, and so is a midnight time after
+// it ("14/07/1990 00:00"). Invalid when it is no date.
 QDate parseDayFirstDate(const QString &text);
 
 // One valid record, as it will be stored.
@@ -47,7 +48,9 @@ struct ImportScan
 
 ImportScan scanImportLines(const QStringList &lines, const QDate &today);
 
-// The text of the box that lists the invalid records.
+// The text of the box that lists the invalid records: the first maxListedInvalidRecords of them,
+// then how many more there are.
+constexpr int maxListedInvalidRecords = 20;
 QString invalidRecordsSummary(const ImportScan &scan);
 
 } // namespace kivo

@@ -18,6 +18,7 @@
 #include "platform/grid/SpreadsheetGrid.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProgressBar>
 
@@ -181,7 +182,7 @@ void ImportScreen::ImportPupils(const QString &fileName)
         return;
     }
 
-    m_progressBar1->setMaximum(std::max(1, int(m_scan.records.size())));
+    m_progressBar1->setMaximum(std::max(1, kivo::importSteps(m_scan.records)));
     m_progressBar1->setValue(0);
     m_progressBar1->show();
     for (HotLabel *h : {m_menu, m_preview, m_importAll, m_print})
@@ -191,9 +192,16 @@ void ImportScreen::ImportPupils(const QString &fileName)
     try {
         kivo::Connection connection;
         connection.open(adminState().dataConnectionString);
-        imported = kivo::importRecords(connection, m_scan.records, [this](int done) {
+        // The bar moves and the screen repaints while the passwords are hashed and the rows
+        // written; events are let through a few times a second, not after every row.
+        QElapsedTimer sinceRepaint;
+        sinceRepaint.start();
+        imported = kivo::importRecords(connection, m_scan.records, [this, &sinceRepaint](int done) {
             m_progressBar1->setValue(done);
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            if (sinceRepaint.elapsed() >= 40) {
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                sinceRepaint.restart();
+            }
         });
     } catch (const kivo::DbError &error) {
         failure = error.description();

@@ -1,89 +1,181 @@
 #include "admin/people/import/PupilImport.h"
 
 #include "common/Password.h"
-#include "common/PersonCreation.h"
+#include "common/Schema.h"
 #include "common/people/UserId.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/SqlText.h"
+#include "platform/db/Statement.h"
 
-#include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <mutex>
-#include <stdexcept>
-#include <thread>
+#include <QSet>
+
+#include <memory>
 #include <vector>
+
+#include <sqlite3.h>
 
 namespace kivo {
 
-QStringList hashPasswords(const QStringList &passwords, const std::function<void(int)> &progress)
+namespace {
+
+// A write statement prepared once and run for row after row.
+class RowWriter
 {
-    const int total = int(passwords.size());
-    QStringList hashes(total);
-    std::atomic<int> next{0};
-    std::atomic<int> done{0};
-    std::mutex errorLock;
-    std::string firstError;
-
-    auto work = [&] {
-        for (int i = next++; i < total; i = next++) {
-            try {
-                if (!passwords.at(i).isEmpty())
-                    hashes[i] = hashPassword(passwords.at(i));
-            } catch (const std::exception &e) {
-                const std::lock_guard<std::mutex> lock(errorLock);
-                if (firstError.empty())
-                    firstError = e.what();
-            }
-            ++done;
-        }
-    };
-
-    // Each hash holds 19 MiB while it runs: a many-core machine uses at most 16 at once.
-    const int workers = std::clamp(int(std::thread::hardware_concurrency()), 1, std::clamp(total, 1, 16));
-    std::vector<std::thread> threads;
-    for (int w = 0; w < workers; ++w)
-        threads.emplace_back(work);
-    while (done.load() < total) {
-        if (progress)
-            progress(done.load());
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+public:
+    RowWriter(sqlite3 *db, const QString &sql) : m_db(db)
+    {
+        const QByteArray text = sql.toUtf8();
+        const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_stmt, nullptr);
+        if (rc != SQLITE_OK)
+            detail::throwSqliteError(db, rc);
     }
-    for (std::thread &t : threads)
-        t.join();
-    if (progress)
-        progress(total);
-    if (!firstError.empty())
-        throw std::runtime_error(firstError);
-    return hashes;
+    ~RowWriter() { sqlite3_finalize(m_stmt); }
+    RowWriter(const RowWriter &) = delete;
+    RowWriter &operator=(const RowWriter &) = delete;
+
+    // Binds the values in order and runs the statement; the result code (SQLITE_DONE on success).
+    int run(std::initializer_list<QVariant> values)
+    {
+        detail::countDataStatement();
+        sqlite3_reset(m_stmt);
+        int i = 0;
+        for (const QVariant &v : values) {
+            ++i;
+            if (v.typeId() == QMetaType::Int) {
+                sqlite3_bind_int(m_stmt, i, v.toInt());
+            } else {
+                const QByteArray bytes = v.toString().toUtf8();
+                sqlite3_bind_text(m_stmt, i, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+            }
+        }
+        const int rc = sqlite3_step(m_stmt);
+        sqlite3_reset(m_stmt);
+        return rc;
+    }
+    void mustRun(std::initializer_list<QVariant> values)
+    {
+        const int rc = run(values);
+        if (rc != SQLITE_DONE)
+            detail::throwSqliteError(m_db, rc);
+    }
+
+private:
+    sqlite3 *m_db;
+    sqlite3_stmt *m_stmt = nullptr;
+};
+
+// A record made ready for the write transaction.
+struct ReadyPupil
+{
+    ImportedPerson person;
+    QString storedPassword;
+};
+
+// Every User ID in People and the result tables (rows left by deleted persons count), in capitals.
+QSet<QString> usedStudentCodes(Connection &connection)
+{
+    QStringList tables{QStringLiteral("People")};
+    tables << schema::resultTables();
+    QSet<QString> codes;
+    for (const QString &table : tables) {
+        detail::Statement rows(connection.handle(),
+                               QStringLiteral("SELECT StudentCode FROM %1").arg(quoteIdentifier(table)));
+        while (rows.step())
+            codes.insert(rows.value(0).toString().toUpper());
+    }
+    return codes;
 }
 
-ImportedPerson InsertPupil(Connection &connection, const ImportRecord &record, const QString &storedPassword)
+// The groups of the records that the groups table lacks, each once (letter case blind), as first
+// written in the file.
+QStringList missingGroups(Connection &connection, const QList<ReadyPupil> &ready)
 {
-    ImportedPerson done;
-    done.record = record;
-    done.group = record.group.isEmpty() ? QStringLiteral("Universal") : record.group;
-    done.studentCode = Create_Unique_ID(record.surnameAsRead, record.forename, [&connection](const QString &code) {
-        return studentCodeInUse(connection, code);
-    });
+    QSet<QString> seen;
+    QStringList missing;
+    for (const ReadyPupil &r : ready) {
+        const QString &group = r.person.group;
+        if (seen.contains(group.toCaseFolded()))
+            continue;
+        seen.insert(group.toCaseFolded());
+        // GroupName compares without regard to letter case (the column's collation).
+        if (connection.scalar(QStringLiteral("SELECT COUNT(*) FROM KIVO_Groups WHERE GroupName = ?group"),
+                              {{QStringLiteral("group"), group}}).toInt() == 0)
+            missing << group;
+    }
+    return missing;
+}
 
-    NewPerson person;
-    person.StudentCode = done.studentCode;
-    person.Surname = record.surname;
-    person.Forename = record.forename;
-    person.Sex = record.sex;
-    person.DOB = record.dob;
-    person.Show_Name = 1;
-    person.Dob_as_pw = record.password.isEmpty() ? 1 : 0;
-    person.password = storedPassword;
-    person.GroupName = done.group;
-    createPersonWithResultRows(connection, person);
+// The writes of the import transaction, each statement prepared once.
+class PupilWriter
+{
+public:
+    explicit PupilWriter(Connection &connection)
+        : m_connection(connection),
+          m_person(connection.handle(),
+                   QStringLiteral("INSERT INTO People (StudentCode, Surname, Forename, Sex, DOB, Reasoning, VerbalIQ, "
+                                  "Reading, Spelling, Memory, Show_Name, Dob_as_pw, password, GroupName) "
+                                  "VALUES (?, ?, ?, ?, ?, 0, 0, 0, 0, 0, 1, ?, ?, ?)")),
+          m_group(connection.handle(),
+                  QStringLiteral("INSERT INTO KIVO_Groups (GroupName, Show_Name) SELECT ?1, 1 "
+                                 "WHERE NOT EXISTS (SELECT 1 FROM KIVO_Groups WHERE GroupName = ?1)"))
+    {
+        for (const QString &table : schema::resultTables())
+            m_results.emplace_back(std::make_unique<RowWriter>(
+                connection.handle(), QStringLiteral("INSERT INTO %1 (StudentCode) VALUES (?)").arg(quoteIdentifier(table))));
+    }
 
-    // GroupName compares without regard to letter case (the column's collation).
-    const QVariantMap group{{QStringLiteral("group"), done.group}};
-    const QVariant count = connection.scalar(QStringLiteral("SELECT COUNT(*) FROM KIVO_Groups WHERE GroupName = ?group"), group);
-    if (count.toInt() == 0)
-        connection.execute(QStringLiteral("INSERT INTO KIVO_Groups (GroupName, Show_Name) VALUES (?group, 1)"), group);
-    return done;
+    void addGroup(const QString &group) { m_group.mustRun({group}); }
+
+    // The People row, then a row in each result table.
+    void InsertPupil(ReadyPupil &r)
+    {
+        const ImportRecord &rec = r.person.record;
+        // A User ID taken since it was drawn (another workstation registering the same name
+        // letters meanwhile) is drawn again.
+        for (int attempt = 0;; ++attempt) {
+            const int rc = m_person.run({r.person.studentCode, rec.surname, rec.forename, rec.sex, rec.dob,
+                                         rec.password.isEmpty() ? 1 : 0, r.storedPassword, r.person.group});
+            if (rc == SQLITE_DONE)
+                break;
+            if ((rc & 0xff) != SQLITE_CONSTRAINT || attempt >= 10)
+                detail::throwSqliteError(m_connection.handle(), rc);
+            r.person.studentCode = Create_Unique_ID(rec.surnameAsRead, rec.forename, [this](const QString &code) {
+                return studentCodeTaken(code);
+            });
+        }
+        for (const auto &result : m_results)
+            result->mustRun({r.person.studentCode});
+    }
+
+private:
+    bool studentCodeTaken(const QString &code)
+    {
+        QStringList tables{QStringLiteral("People")};
+        tables << schema::resultTables();
+        for (const QString &table : tables) {
+            if (!m_connection.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE StudentCode = ?code LIMIT 1")
+                                         .arg(quoteIdentifier(table)),
+                                     {{QStringLiteral("code"), code}}).isNull())
+                return true;
+        }
+        return false;
+    }
+
+    Connection &m_connection;
+    RowWriter m_person;
+    RowWriter m_group;
+    std::vector<std::unique_ptr<RowWriter>> m_results;
+};
+
+} // namespace
+
+int importSteps(const QList<ImportRecord> &records)
+{
+    int steps = int(records.size());
+    for (const ImportRecord &r : records)
+        steps += r.password.isEmpty() ? 0 : 1;
+    return steps;
 }
 
 QList<ImportedPerson> importRecords(Connection &connection, const QList<ImportRecord> &records,
@@ -93,11 +185,37 @@ QList<ImportedPerson> importRecords(Connection &connection, const QList<ImportRe
     for (const ImportRecord &r : records)
         passwords.append(r.password);
     const QStringList stored = hashPasswords(passwords, progress);
+    const int hashed = importSteps(records) - int(records.size());
 
-    QList<ImportedPerson> imported;
+    QSet<QString> used = usedStudentCodes(connection);
+    QList<ReadyPupil> ready;
+    ready.reserve(records.size());
+    for (int i = 0; i < records.size(); ++i) {
+        const ImportRecord &r = records.at(i);
+        ReadyPupil p;
+        p.person.record = r;
+        p.person.group = r.group.isEmpty() ? QString::fromLatin1(schema::DefaultGroup) : r.group;
+        p.person.studentCode = Create_Unique_ID(r.surnameAsRead, r.forename, [&used](const QString &code) {
+            return used.contains(code.toUpper());
+        });
+        used.insert(p.person.studentCode.toUpper());
+        p.storedPassword = stored.at(i);
+        ready.append(p);
+    }
+    const QStringList groups = missingGroups(connection, ready);
+
     Transaction transaction(connection);
-    for (int i = 0; i < records.size(); ++i)
-        imported.append(InsertPupil(connection, records.at(i), stored.at(i)));
+    PupilWriter writer(connection);
+    for (const QString &group : groups)
+        writer.addGroup(group);
+    QList<ImportedPerson> imported;
+    imported.reserve(ready.size());
+    for (int i = 0; i < ready.size(); ++i) {
+        writer.InsertPupil(ready[i]);
+        imported.append(ready.at(i).person);
+        if (progress)
+            progress(hashed + i + 1);
+    }
     transaction.commit();
     return imported;
 }

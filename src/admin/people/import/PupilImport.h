@@ -4,7 +4,6 @@
 
 #include <QList>
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 
@@ -20,19 +19,16 @@ struct ImportedPerson
     QString group; // "Universal" for an empty group field
 };
 
-// Hashes the passwords on all cores; an empty password stays empty. progress(done) is called on
-// the calling thread while it waits. Throws std::runtime_error when a hash cannot be made.
-QStringList hashPasswords(const QStringList &passwords, const std::function<void(int)> &progress = {});
+// The steps of an import that progress counts: a hash for each record with a password, then a
+// row for each record.
+int importSteps(const QList<ImportRecord> &records);
 
-// Writes one record: a User ID unused in People and the result tables, the People row with its
-// login settings, the six empty result rows and, when the groups table lacks the group (in any
-// letter case), the group's row. `storedPassword` is what goes into the password column.
-// Throws DbError.
-ImportedPerson InsertPupil(Connection &connection, const ImportRecord &record, const QString &storedPassword);
-
-// Hashes the passwords, then writes every record in one transaction: all of them or, after any
-// failure, none (the DbError or hashing error is thrown on). progress(done) counts the records
-// made ready.
+// Imports the records, all of them or, after any failure, none (the DbError or hashing error is
+// thrown on). Everything slow happens before the write transaction: the passwords are hashed on
+// all cores, the User IDs drawn (unused in People and the result tables, and within the file) and
+// the missing groups found. The transaction then only writes: per record (`InsertPupil`) the People
+// row with its login settings and the six empty result rows, and a row for each group that the
+// groups table lacks (in any letter case). progress(done) counts importSteps, on the calling thread.
 QList<ImportedPerson> importRecords(Connection &connection, const QList<ImportRecord> &records,
                                     const std::function<void(int)> &progress = {});
 

@@ -1,0 +1,103 @@
+// Import timings against their goals, run by hand (build target bench_import):
+//  - 2,500 lines with passwords: wall time within 1.2x of lines x one hash's time / hashing threads;
+//  - 2,500 lines without passwords: under 1 s;
+//  - a 1 MB file without passwords: how long the write transaction holds the database (a figure);
+//  - peak memory of the whole run under 400 MB.
+#include "admin/people/import/ImportRules.h"
+#include "admin/people/import/PupilImport.h"
+#include "common/Password.h"
+#include "common/Schema.h"
+#include "platform/db/Connection.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+#include <sys/resource.h>
+
+namespace {
+
+const QDate kToday(2026, 6, 1);
+
+QList<kivo::ImportRecord> records(int lines, bool passwords)
+{
+    QStringList text;
+    for (int i = 0; i < lines; ++i)
+        text << QStringLiteral("Surname%1,Forename,F,1/3/1985,%2,Group %3")
+                    .arg(i)
+                    .arg(passwords ? QStringLiteral("pw%1").arg(i) : QString())
+                    .arg(i % 20);
+    return kivo::scanImportLines(text, kToday).records;
+}
+
+struct Timing
+{
+    double total = 0;       // seconds
+    double transaction = 0; // seconds from the first row written to the end
+};
+
+Timing import(const QTemporaryDir &dir, const QString &name, const QList<kivo::ImportRecord> &rows)
+{
+    const QString path = dir.filePath(name);
+    {
+        QFile(path).open(QIODevice::WriteOnly);
+        kivo::Connection c;
+        c.openFile(path);
+        kivo::schema::createWorkingDatabase(c, QString());
+    }
+    kivo::Connection c;
+    c.openFile(path);
+    const int hashed = kivo::importSteps(rows) - int(rows.size());
+    QElapsedTimer total, writing;
+    total.start();
+    kivo::importRecords(c, rows, [&](int done) {
+        if (done == hashed + 1)
+            writing.start();
+    });
+    return {total.nsecsElapsed() / 1e9, writing.isValid() ? writing.nsecsElapsed() / 1e9 : 0};
+}
+
+void verdict(const char *what, double value, double goal, const char *unit)
+{
+    std::printf("%-52s %9.3f %s   goal < %9.3f %s   %s\n", what, value, unit, goal, unit, value < goal ? "MET" : "NOT MET");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    constexpr int lines = 2500;
+
+    QElapsedTimer one;
+    one.start();
+    constexpr int samples = 8;
+    for (int i = 0; i < samples; ++i)
+        kivo::hashPassword(QStringLiteral("sample%1").arg(i));
+    const double hash = one.nsecsElapsed() / 1e9 / samples;
+    const int threads = kivo::hashingThreads(lines);
+    std::printf("one hash: %.1f ms; hashing threads: %d\n", hash * 1000, threads);
+
+    const Timing withPasswords = import(dir, QStringLiteral("a.mdb"), records(lines, true));
+    const double ideal = lines * hash / threads;
+    std::printf("2,500 lines with passwords: %.3f s (write transaction %.3f s); lines x hash / threads = %.3f s\n",
+                withPasswords.total, withPasswords.transaction, ideal);
+    verdict("2,500 lines with passwords, x of the ideal", withPasswords.total / ideal, 1.2, "x");
+
+    const Timing without = import(dir, QStringLiteral("b.mdb"), records(lines, false));
+    verdict("2,500 lines without passwords", without.total, 1.0, "s");
+
+    // A 1 MB file: about 52,000 short lines.
+    const Timing big = import(dir, QStringLiteral("c.mdb"), records(52000, false));
+    std::printf("52,000 lines without passwords: %.3f s in all, of which the write transaction %.3f s\n", big.total,
+                big.transaction);
+
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    verdict("peak memory", usage.ru_maxrss / 1024.0, 400, "MB");
+    return 0;
+}
