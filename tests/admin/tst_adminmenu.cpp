@@ -48,11 +48,11 @@ private slots:
             << "" << warning;
         QTest::newRow("working database, people registered") << false << 3 << kAll << "" << "";
         QTest::newRow("viewing, nobody registered")
-            << true << 0 << QStringList{"HotLabel6", "HotLabel8", "HotLabel11", "HotLabel12", "HotLabel13"} << viewing
+            << true << 0 << QStringList{"HotLabel8", "HotLabel11", "HotLabel12", "HotLabel13"} << viewing
             << warning;
         QTest::newRow("viewing, people registered")
             << true << 3
-            << QStringList{"HotLabel1", "HotLabel6", "HotLabel7", "HotLabel8", "HotLabel11", "HotLabel12", "HotLabel13"}
+            << QStringList{"HotLabel1", "HotLabel7", "HotLabel8", "HotLabel11", "HotLabel12", "HotLabel13"}
             << viewing << "";
     }
     void enableMatrix()
@@ -71,7 +71,7 @@ private slots:
         auto *menu = qobject_cast<MainMenu *>(AdminNavigation::current());
         QVERIFY(menu);
         QCOMPARE(text("lblViewingMode"), viewingText);
-        QCOMPARE(enabledButtons().size(), viewing ? 7 : 12); // the count comes a second later
+        QCOMPARE(enabledButtons().size(), viewing ? 6 : 12); // the count comes a second later
         menu->Timer1_Timer();
         QCOMPARE(enabledButtons(), enabled);
         QCOMPARE(text("lblWarning"), warningText);

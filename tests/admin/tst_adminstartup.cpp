@@ -177,7 +177,9 @@ private slots:
         QVERIFY(f.boxes().isEmpty());
         QCOMPARE(adminState().printOwnReport, flag);
         QCOMPARE(adminState().institution, institutionRead);
-        QCOMPARE(adminState().adminPassword, QStringLiteral("secret"));
+        // Read trimmed; the clear text of the older version is hashed by the start's upgrade.
+        QVERIFY(kivo::isPasswordHash(adminState().adminPassword));
+        QVERIFY(kivo::verifyPassword(QStringLiteral("secret"), adminState().adminPassword));
     }
 
     void productRows()
@@ -192,7 +194,7 @@ private slots:
         }
         QVERIFY(f.start());
         QCOMPARE(adminState().institution, QStringLiteral("A")); // the first matching row, as the shell reads it
-        QCOMPARE(adminState().adminPassword, QStringLiteral("first"));
+        QVERIFY(kivo::verifyPassword(QStringLiteral("first"), adminState().adminPassword));
         QVERIFY(!adminState().printOwnReport);
 
         AdminFixture g;

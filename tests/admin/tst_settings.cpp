@@ -159,8 +159,9 @@ private slots:
             QCOMPARE(f.boxes()[1].icon, kivo::PromptIcon::Information);
             QCOMPARE(f.boxes()[1].text, box);
         }
-        QCOMPARE(storedPassword(f.database), QStringLiteral("old"));
-        QCOMPARE(adminState().adminPassword, QStringLiteral("old"));
+        // The start has hashed the clear-text password of the older version; it still opens.
+        QVERIFY(kivo::verifyPassword(QStringLiteral("old"), storedPassword(f.database)));
+        QCOMPARE(adminState().adminPassword, storedPassword(f.database));
     }
 
     void answerNoChangesNothing()
@@ -172,7 +173,8 @@ private slots:
         AdminFixture::click("HotLabel2");
         QCOMPARE(f.boxes().size(), 1);
         QVERIFY(!QApplication::activeModalWidget());
-        QCOMPARE(storedPassword(f.database), QStringLiteral("old"));
+        QVERIFY(kivo::verifyPassword(QStringLiteral("old"), storedPassword(f.database)));
+        QCOMPARE(adminState().adminPassword, storedPassword(f.database));
     }
 
     void entryBox()
@@ -227,7 +229,7 @@ private slots:
         AdminFixture::makeDatabase(f.database, 1, "old", 0);
         writePaddedProductRows(f.database, QStringLiteral("Padded1"), QStringLiteral("Later1"));
         QVERIFY(openSettings(f));
-        QCOMPARE(adminState().adminPassword, QStringLiteral("Padded1"));
+        QVERIFY(kivo::verifyPassword(QStringLiteral("Padded1"), adminState().adminPassword));
         QCOMPARE(adminState().institution, QStringLiteral("Padded"));
         AdminFixture::click("HotLabel4");
         QVERIFY(adminState().printOwnReport);

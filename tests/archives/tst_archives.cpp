@@ -3,9 +3,11 @@
 #include "platform/db/ConnectionString.h"
 
 #include "admin/people/archives/ArchiveStore.h"
+#include "../common/OldDatabase.h"
 #include "common/Password.h"
 #include "platform/Clock.h"
 #include "platform/FileDialogs.h"
+#include "platform/db/DbError.h"
 
 using kivo::PromptAnswer;
 using kivo::PromptIcon;
@@ -38,18 +40,6 @@ int people(const QString &path)
     return scalarOf(path, "SELECT count(*) FROM People").toInt();
 }
 
-// A database of the version before the groups table and the login columns of People.
-void makeOldDatabase(const QString &path, int persons)
-{
-    kivo::Connection c;
-    c.createFile(path);
-    c.execute("CREATE TABLE People (StudentCode TEXT, Surname TEXT, Forename TEXT, DOB TEXT)");
-    c.execute("CREATE TABLE Customer_Details (Product_Name TEXT, Institution TEXT, Admin_Password TEXT, "
-              "Xtra_Integer NUMBER)");
-    c.execute("INSERT INTO Customer_Details VALUES ('KIVOPLUS', 'Old place', 'old', 0)");
-    for (int i = 0; i < persons; ++i)
-        c.execute("INSERT INTO People VALUES (?c, 'Older', 'Bob', '01/02/90')", {{"c", QStringLiteral("OLD%1").arg(i)}});
-}
 
 bool enabled(const char *name)
 {
@@ -142,6 +132,21 @@ private slots:
         kivo::FileDialogs::setNextFileName(offered);
         AdminFixture::click("HotLabel2");
         QCOMPARE(takeBoxes(), QStringList{"message||Your database has been archived as " + offered});
+        QCOMPARE(people(offered), 3);
+
+        // A name typed without ".mdb" names the same archive: it is replaced only after a Yes.
+        const QString typed = archives + "/KivoRuzaArchive_050326_2107";
+        AdminFixture::makeDatabase(offered, 1, "x");
+        const QString replaceBox = "message|Confirm Save As|" + offered + " already exists.\nDo you want to replace it?";
+        kivo::Prompt::queueAnswer(PromptAnswer::No);
+        kivo::FileDialogs::setNextFileName(typed);
+        AdminFixture::click("HotLabel2");
+        QCOMPARE(takeBoxes(), QStringList{replaceBox});
+        QCOMPARE(people(offered), 1);
+        kivo::Prompt::queueAnswer(PromptAnswer::Yes);
+        kivo::FileDialogs::setNextFileName(typed);
+        AdminFixture::click("HotLabel2");
+        QCOMPARE(takeBoxes(), QStringList({replaceBox, "message||Your database has been archived as " + offered}));
         QCOMPARE(people(offered), 3);
 
         kivo::archives::failAt(FailPoint::NoWriteAccess);
@@ -308,7 +313,7 @@ private slots:
                                                + " is now held in Viewing Mode (note that you cannot edit it)."}));
         QVERIFY(adminState().viewing);
         QVERIFY(enabled("HotLabel6"));
-        QCOMPARE(adminState().dataConnectionString, kivo::connectionStringFor(old));
+        QCOMPARE(adminState().dataConnectionString, kivo::readOnlyConnectionStringFor(old));
         QCOMPARE(scalarOf(old, "SELECT GroupName FROM KIVO_Groups").toString(), "Universal");
 
         // The main menu is restricted; Archiving stays, and the screen then counts the archive.
@@ -332,6 +337,51 @@ private slots:
         AdminFixture::click("HotLabel1");
         QCOMPARE(AdminFixture::screenChild<QLabel>("lblViewingMode")->text(), QString());
         QVERIFY(enabled("HotLabel14"));
+    }
+
+    void viewingNeverWritesTheArchive()
+    {
+        QVERIFY(open(3));
+        const QString archive = archives + "/other.mdb";
+        AdminFixture::makeDatabase(archive, 2, kivo::hashPassword("Other"), 0, "Their college");
+        const QByteArray before = bytesOf(archive);
+        kivo::FileDialogs::setNextFileName(archive);
+        AdminFixture::click("HotLabel3");
+        QVERIFY(adminState().viewing);
+        kivo::Prompt::clearShown();
+
+        // Whatever a screen tries, the archive's connections only read.
+        kivo::Connection viewed;
+        viewed.open(adminState().dataConnectionString);
+        QCOMPARE(viewed.scalar("SELECT count(*) FROM People").toInt(), 2);
+        try {
+            viewed.execute("UPDATE Customer_Details SET Admin_Password = 'x'");
+            QFAIL("the archive was written");
+        } catch (const kivo::DbError &e) {
+            QCOMPARE(e.description(), "attempt to write a readonly database");
+        }
+        viewed.close();
+
+        // The settings page is not offered, and opened all the same it offers no change.
+        AdminFixture::click("HotLabel1");
+        QVERIFY(!enabled("HotLabel6"));
+        QVERIFY(enabled("HotLabel8"));
+        AdminNavigation::show("Form2");
+        AdminFixture::settle();
+        QCOMPARE(AdminNavigation::currentName(), "Form2");
+        QVERIFY(!enabled("HotLabel2"));
+        QVERIFY(!enabled("HotLabel4"));
+        QCOMPARE(bytesOf(archive), before);
+
+        // Finish viewing: the settings are the working database's again.
+        adminState().adminPassword = "changed in memory";
+        adminState().printOwnReport = true;
+        AdminNavigation::show("Form60");
+        AdminFixture::settle();
+        AdminFixture::click("HotLabel6");
+        QVERIFY(kivo::verifyPassword("Secret", adminState().adminPassword));
+        QVERIFY(!adminState().printOwnReport);
+        QCOMPARE(bytesOf(archive), before);
     }
 
     void viewRefusesNonDatabase()

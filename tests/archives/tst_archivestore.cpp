@@ -1,6 +1,8 @@
 // Archive names, copies of database files and the replacement of the working database.
 #include "admin/people/archives/ArchiveStore.h"
+#include "../common/OldDatabase.h"
 #include "common/DbUi.h"
+#include "common/Password.h"
 #include "common/Schema.h"
 #include "common/VersionUpgrade.h"
 #include "platform/db/Connection.h"
@@ -12,6 +14,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QRegularExpression>
+#include <QSysInfo>
+
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace kivo::archives;
@@ -45,19 +53,6 @@ void makeDatabase(const QString &path, int people, const QString &tag, const QSt
     t.commit();
 }
 
-// A database of the version before the groups table and the login columns of People.
-void makeOldDatabase(const QString &path, int people)
-{
-    kivo::Connection c;
-    QFile::remove(path);
-    c.createFile(path);
-    c.execute("CREATE TABLE People (StudentCode TEXT, Surname TEXT, Forename TEXT)");
-    c.execute("CREATE TABLE Customer_Details (Product_Name TEXT, Institution TEXT, Admin_Password TEXT, "
-              "Xtra_Integer NUMBER)");
-    c.execute("INSERT INTO Customer_Details VALUES ('KIVOPLUS', 'Old place', 'old', 0)");
-    for (int i = 0; i < people; ++i)
-        c.execute("INSERT INTO People VALUES (?c, 'Older', 'Bob')", {{"c", QStringLiteral("OLD%1").arg(i)}});
-}
 
 QStringList surnames(const QString &path)
 {
@@ -329,6 +324,167 @@ private slots:
         QCOMPARE(m_boxes.size(), 1);
         QVERIFY(m_boxes.first().startsWith("Error with updating to v5.1 database: "));
         QCOMPARE(filesIn(dir.path()), QStringList({"KIVORuzaData.mdb", "old.mdb"}));
+    }
+
+    void incompleteArchiveIsRefused_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("lacks");
+        QTest::newRow("a table and a column gone")
+            << "DROP TABLE DigitSpan; ALTER TABLE People DROP COLUMN Sex"
+            << "People.Sex, the table DigitSpan";
+        QTest::newRow("only the two tables of the name check")
+            << "DROP TABLE Reasoning; DROP TABLE VerbalIQ; DROP TABLE VerbalIQ_Times; DROP TABLE Word_Construction; "
+               "DROP TABLE Word_Recognition; DROP TABLE DigitSpan; DROP TABLE Reasoning_Items; "
+               "DROP TABLE WordRecognitionItems; DROP TABLE WordConstructionItems; DROP TABLE VerbalIQ_Items; "
+               "DROP TABLE Age16_Norms"
+            << "the table Reasoning, the table VerbalIQ, the table VerbalIQ_Times, the table Word_Construction, "
+               "the table Word_Recognition, the table DigitSpan, the table Reasoning_Items, the table "
+               "WordRecognitionItems, the table WordConstructionItems, the table VerbalIQ_Items and 1 more";
+    }
+    void incompleteArchiveIsRefused()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, lacks);
+        QTemporaryDir dir;
+        const QString working = dir.filePath("KIVORuzaData.mdb");
+        const QString archive = dir.filePath("other.mdb");
+        makeDatabase(working, 2, "Smith");
+        makeDatabase(archive, 1, "Jones");
+        {
+            kivo::Connection c;
+            c.openFile(archive);
+            for (const QString &statement : sql.split("; "))
+                c.execute(statement);
+        }
+        const QByteArray before = bytesOf(working);
+        try {
+            loadInto(working, archive, dir.filePath("archives"), kWhen);
+            QFAIL("no error");
+        } catch (const ArchiveError &e) {
+            QCOMPARE(e.number(), int(ArchiveError::NotADatabase));
+            QCOMPARE(e.description(), "The file is not a complete KIVO Vavu database. It lacks: " + lacks + ".");
+        }
+        QCOMPARE(bytesOf(working), before);
+        QCOMPARE(filesIn(dir.filePath("archives")), QStringList());
+    }
+
+    void loadHashesClearPasswordsOfOlderVersions()
+    {
+        QTemporaryDir dir;
+        const QString working = dir.filePath("KIVORuzaData.mdb");
+        const QString archive = dir.filePath("older.mdb");
+        makeDatabase(working, 1, "Smith");
+        makeDatabase(archive, 2, "Jones", " admin pw ");
+        const QString kept = kivo::hashPassword("kept");
+        {
+            kivo::Connection c;
+            c.openFile(archive);
+            c.execute("UPDATE People SET password = 'Pass, word' WHERE StudentCode = 'CODE0'");
+            c.execute("UPDATE People SET password = ?h WHERE StudentCode = 'CODE1'", {{"h", kept}});
+            c.execute("INSERT INTO KIVO_Groups (GroupName, Password) VALUES ('Year 9', 'group')");
+            c.execute("INSERT INTO Customer_Details VALUES ('OTHERPRODUCT', 'Other', 'other clear', 0)");
+        }
+        const QByteArray archiveBefore = bytesOf(archive);
+        loadInto(working, archive, dir.filePath("archives"), kWhen);
+
+        const QString person = scalarOf(working, "SELECT password FROM People WHERE StudentCode = 'CODE0'").toString();
+        const QString group = scalarOf(working, "SELECT Password FROM KIVO_Groups WHERE GroupName = 'Year 9'").toString();
+        const QString admin = scalarOf(working, "SELECT Admin_Password FROM Customer_Details "
+                                                "WHERE Product_Name = 'KIVOPLUS'").toString();
+        for (const QString &stored : {person, group, admin})
+            QVERIFY2(kivo::isPasswordHash(stored), qPrintable(stored));
+        QVERIFY(kivo::verifyPassword("Pass, word", person));
+        QVERIFY(kivo::verifyPassword("group", group));
+        QVERIFY(kivo::verifyPassword("admin pw", admin)); // compared trimmed, as the programs read it
+        QCOMPARE(scalarOf(working, "SELECT password FROM People WHERE StudentCode = 'CODE1'").toString(), kept);
+        QCOMPARE(scalarOf(working, "SELECT Admin_Password FROM Customer_Details "
+                                   "WHERE Product_Name = 'OTHERPRODUCT'").toString(), "other clear");
+        QCOMPARE(bytesOf(archive), archiveBefore);
+    }
+
+    void interruptedSaveLeavesACopyTheNextStartRemoves()
+    {
+        QTemporaryDir dir;
+        const QString working = dir.filePath("KIVORuzaData.mdb");
+        const QString archives = dir.filePath("archives");
+        QDir().mkpath(archives);
+        makeDatabase(working, 2, "Smith");
+        // The working database held by another program, so the Save waits half-way.
+        kivo::Connection other;
+        other.openFile(working);
+        QCOMPARE(sqlite3_exec(other.handle(), "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        const pid_t saving = ::fork();
+        if (saving == 0) {
+            setBusyWaitMs(60000);
+            try {
+                snapshot(working, archives + "/a.mdb");
+            } catch (...) {
+            }
+            ::_exit(0);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(filesIn(archives).size(), 1, 10000);
+        ::kill(saving, SIGKILL);
+        ::waitpid(saving, nullptr, 0);
+        other.rollback();
+        const QString leftover = filesIn(archives).value(0);
+        QVERIFY2(leftover.startsWith(".a.mdb.") && leftover.endsWith(".tmp"), qPrintable(leftover));
+
+        // Beside it: a copy being made by this very program, one of another computer still
+        // fresh, one of another computer a day old, and files that are not copies at all.
+        QString host = QSysInfo::machineHostName();
+        host.replace(QRegularExpression("[^A-Za-z0-9-]"), "-");
+        const QString mine = QStringLiteral(".a.mdb.%1.%2.0badc0de.tmp").arg(host).arg(::getpid());
+        const QString fresh = ".KIVORuzaData.mdb.elsewhere.123.12345678.tmp";
+        const QString stale = ".KIVORuzaData.mdb.elsewhere.124.12345678.tmp";
+        const QString olderVersion = ".KIVORuzaData.mdb.abcdef01.tmp";
+        for (const QString &name : {mine, fresh, stale, olderVersion, QString(".notes.tmp"), QString("b.mdb")}) {
+            QFile f(QDir(archives).filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        for (const QString &name : {stale, olderVersion}) {
+            QFile f(QDir(archives).filePath(name));
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(QDateTime::currentDateTimeUtc().addDays(-2), QFileDevice::FileModificationTime));
+        }
+        QCOMPARE(removeLeftovers(archives), 3);
+        QStringList expected{mine, fresh, ".notes.tmp", "b.mdb"};
+        expected.sort();
+        QCOMPARE(filesIn(archives), expected);
+    }
+
+    void halfWrittenArchiveIsUndoneOrExplained()
+    {
+        QTemporaryDir dir;
+        const QString working = dir.filePath("KIVORuzaData.mdb");
+        const QString archive = dir.filePath("archive.mdb");
+        makeDatabase(working, 1, "Smith");
+        makeDatabase(archive, 3, "Jones");
+        // A program that stops in the middle of a large change: part of it is in the file
+        // already, the journal that undoes it beside it.
+        const pid_t writer = ::fork();
+        if (writer == 0) {
+            sqlite3 *db = nullptr;
+            sqlite3_open_v2(QFile::encodeName(archive).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+            sqlite3_exec(db, "PRAGMA cache_size = 2; BEGIN; DELETE FROM People; "
+                             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                             "INSERT INTO People (StudentCode, Surname) SELECT 'H' || i, printf('%.200c', 'x') FROM n",
+                         nullptr, nullptr, nullptr);
+            ::_exit(0);
+        }
+        ::waitpid(writer, nullptr, 0);
+        QVERIFY(QFileInfo::exists(archive + "-journal"));
+
+        // Read only, it cannot be undone: the message says what happened and what to do.
+        QCOMPARE(databaseProblem(archive),
+                 "A program stopped while it was writing this database: its unfinished change, kept in the file "
+                     + archive + "-journal beside it, must be undone before the database can be read, and it cannot "
+                     "be undone here because the file or its folder may not be written. Copy both files into a folder "
+                     "where you may write, and choose the database there.");
+        // Where it may be written, the Load undoes it and takes the database as last saved.
+        loadInto(working, archive, dir.filePath("archives"), kWhen);
+        QCOMPARE(surnames(working), QStringList({"Jones", "Jones", "Jones"}));
+        QVERIFY(!QFileInfo::exists(archive + "-journal"));
     }
 
 private:

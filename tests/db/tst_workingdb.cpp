@@ -342,7 +342,12 @@ void TestWorkingDb::pre51DatabaseUpgrades()
     QCOMPARE(rowText(connection, QStringLiteral("SELECT * FROM People ORDER BY rowid")),
              QStringLiteral("SMIJOH123ABC|Smith|John|M|05/03/85|1|0|0|0|0|2014-06-02|NULL|NULL|NULL|NULL|Read slowly|1|Universal|NULL|1\n"
                             "OBRANN456XYZ|O'Brien|Ann|F|17/11/01|0|0|0|0|0|NULL|NULL|NULL|NULL|NULL|NULL|1|Universal|NULL|1"));
-    QCOMPARE(rowText(connection, QStringLiteral("SELECT * FROM Customer_Details")), QStringLiteral("KIVOPLUS|Old College|oldpass|1"));
+    QCOMPARE(rowText(connection, QStringLiteral("SELECT Product_Name, Institution, Xtra_Integer FROM Customer_Details")),
+             QStringLiteral("KIVOPLUS|Old College|1"));
+    // The clear-text administrator password of the older version is now its hash.
+    const QString admin = connection.scalar(QStringLiteral("SELECT Admin_Password FROM Customer_Details")).toString();
+    QVERIFY2(isPasswordHash(admin), qPrintable(admin));
+    QVERIFY(verifyPassword(QStringLiteral("oldpass"), admin));
     QCOMPARE(rowText(connection, QStringLiteral("SELECT * FROM DigitSpan")), QStringLiteral("SMIJOH123ABC|58|58|31"));
 
     // A person added afterwards can have an empty password.

@@ -2,6 +2,7 @@
 
 #include "admin/core/AdminNavigation.h"
 #include "admin/core/AdminState.h"
+#include "admin/people/archives/ArchiveStore.h"
 #include "common/AdoHelpers.h"
 #include "common/DbUi.h"
 #include "common/VersionUpgrade.h"
@@ -14,6 +15,7 @@
 #include "platform/db/ConnectionString.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QTimer>
 
 namespace {
@@ -73,10 +75,12 @@ void AdminStartWindow::Timer1_Timer()
     s.templatePath = folder.templatePath;
     s.archivesFolder = folder.archivesFolder;
     s.dataConnectionString = kivo::connectionStringFor(s.workingDatabasePath);
+    // Copies that an interrupted Load, Clear or Save of this program left behind.
+    kivo::archives::removeLeftovers(QFileInfo(s.workingDatabasePath).absolutePath());
+    kivo::archives::removeLeftovers(s.archivesFolder);
 
     try {
-        if (!kivo::Is_Version51_Database(s.dataConnectionString))
-            kivo::Upgrade_To_Version51(s.dataConnectionString); // a failure has shown its own box
+        kivo::Upgrade_Database(s.dataConnectionString); // a failure has shown its own box
     } catch (const kivo::DbError &e) {
         kivo::Prompt::message(QStringLiteral("The database ") + s.workingDatabasePath
                                   + QStringLiteral(" could not be opened.\n\n") + errorText(e),

@@ -159,7 +159,8 @@ MainMenu::MainMenu(QWidget *parent) : kivo::ScreenBase(parent)
 void MainMenu::Apply_Viewing_Mode()
 {
     if (adminState().viewing) {
-        for (const char *name : {"HotLabel14", "HotLabel2", "HotLabel3", "HotLabel4", "HotLabel5"})
+        // Nothing may write while an archive is viewed: the settings page neither.
+        for (const char *name : {"HotLabel14", "HotLabel2", "HotLabel3", "HotLabel4", "HotLabel5", "HotLabel6"})
             m_buttons.value(QString::fromLatin1(name))->setEnabled(false);
         m_viewingMode->setText(QStringLiteral("Database for Viewing only"));
     } else {

@@ -51,6 +51,9 @@ SettingsScreen::SettingsScreen(QWidget *parent) : kivo::ScreenBase(parent)
                                   "report immediately after their KIVO test. This setting will either allow or "
                                   "prevent this option for ALL students."));
 
+    // An archive being viewed is never written to.
+    change->setEnabled(!adminState().viewing);
+    print->setEnabled(!adminState().viewing);
     showIndicator();
     version->setText(QStringLiteral("Version 5.13       [26 May 2015]"));
 }

@@ -23,16 +23,17 @@ void Connection::open(const QString &connectionString)
     if (path.isEmpty())
         throw DbError(DbError::BadConnectionString, QStringLiteral("KivoDb"),
                       QStringLiteral("The connection string names no Data Source: %1").arg(connectionString));
-    openFile(path);
+    openFile(path, isReadOnlyConnectionString(connectionString));
 }
 
-void Connection::openFile(const QString &path)
+void Connection::openFile(const QString &path, bool readOnly)
 {
     close();
     // An absolute path never reads as a "file:" URI.
     const QString absolute = QFileInfo(path).absoluteFilePath();
     sqlite3 *db = nullptr;
-    const int rc = sqlite3_open_v2(absolute.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    const int rc = sqlite3_open_v2(absolute.toUtf8().constData(), &db,
+                                   readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close(db);
@@ -42,6 +43,16 @@ void Connection::openFile(const QString &path)
     m_db = db;
     m_path = absolute;
     addNamesCollation();
+    if (readOnly) {
+        try {
+            detail::Statement schema(m_db, QStringLiteral("SELECT count(*) FROM sqlite_schema"));
+            schema.runToEnd();
+        } catch (const DbError &error) {
+            close();
+            throw DbError(error.number(), error.source(), error.description() + QStringLiteral(": ") + path);
+        }
+        return;
+    }
     try {
         // Reading the schema proves the file is a database (a text file opens without complaint).
         detail::Statement schema(m_db, QStringLiteral("SELECT count(*) FROM sqlite_schema"));

@@ -26,9 +26,10 @@ public:
     // Makes a new, empty database file (page size 4096, rollback journal) and leaves it open.
     // Fails when the file exists: only the generator and tests make database files.
     void createFile(const QString &path);
-    // "Provider=...;Data Source=PATH".
+    // "Provider=...;Data Source=PATH", with ";Mode=Read" for a read-only connection.
     void open(const QString &connectionString);
-    void openFile(const QString &path);
+    // `readOnly`: SQLite's read-only mode; every write fails ("attempt to write a readonly database").
+    void openFile(const QString &path, bool readOnly = false);
     // Closing a closed connection is harmless; an open transaction is rolled back.
     void close() noexcept;
     bool isOpen() const { return m_db != nullptr; }

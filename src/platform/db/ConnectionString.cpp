@@ -30,4 +30,20 @@ QString connectionStringFor(const QString &path)
     return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path;
 }
 
+QString readOnlyConnectionStringFor(const QString &path)
+{
+    return connectionStringFor(path) + QStringLiteral(";Mode=Read");
+}
+
+bool isReadOnlyConnectionString(const QString &connectionString)
+{
+    const QStringList parts = connectionString.split(QLatin1Char(';'));
+    for (const QString &part : parts) {
+        const qsizetype eq = part.indexOf(QLatin1Char('='));
+        if (eq >= 0 && part.left(eq).trimmed().compare(QLatin1String("Mode"), Qt::CaseInsensitive) == 0)
+            return part.mid(eq + 1).trimmed().compare(QLatin1String("Read"), Qt::CaseInsensitive) == 0;
+    }
+    return false;
+}
+
 } // namespace kivo

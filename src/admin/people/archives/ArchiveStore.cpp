@@ -10,13 +10,22 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
+#include <QMap>
+#include <QSet>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSysInfo>
+
+#include <algorithm>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <fcntl.h>
+#include <signal.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -76,7 +85,16 @@ QString firstText(sqlite3 *db, const char *sql)
     return result;
 }
 
-// Removes a temporary database file (and any journal of it) unless released.
+// The computer's name as it goes into temporary file names: letters, digits and "-" only.
+QString hostTag()
+{
+    QString tag = QSysInfo::machineHostName();
+    tag.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9-]")), QStringLiteral("-"));
+    return tag.isEmpty() ? QStringLiteral("host") : tag;
+}
+
+// Removes a temporary database file (and any journal of it) unless released. Its name,
+// "." target "." computer "." process "." random ".tmp", says who made it.
 class TempFile
 {
 public:
@@ -89,7 +107,10 @@ public:
         }
         for (int attempt = 0; attempt < 20 && m_path.isEmpty(); ++attempt) {
             const QString candidate = QDir(folder).filePath(
-                QStringLiteral(".%1.%2.tmp").arg(forName).arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+                QStringLiteral(".%1.%2.%3.%4.tmp")
+                    .arg(forName, hostTag())
+                    .arg(::getpid())
+                    .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
             const int fd = ::open(QFile::encodeName(candidate).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
             if (fd >= 0) {
                 ::close(fd);
@@ -157,25 +178,47 @@ void syncFolder(const QString &folder)
     }
 }
 
-// Renames the finished temporary file over the target. With `lockTarget` the target's write lock
-// is held meanwhile, so no other program is half-way through writing it (and a journal left by a
-// crashed writer has been rolled back) when it is replaced.
-void replaceFile(TempFile &temp, const QString &target, bool lockTarget)
+// Renames the finished temporary file over the target, a file no connection holds open (an
+// archive or a safety copy; the working database is only ever written through SQLite).
+void replaceFile(TempFile &temp, const QString &target)
 {
-    std::unique_ptr<Handle> lock;
-    if (lockTarget && QFileInfo::exists(target)) {
-        lock = std::make_unique<Handle>(target, SQLITE_OPEN_READWRITE);
-        if (!lock->ok() || sqlite3_exec(lock->db(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
-            throw ArchiveError(ArchiveError::InUse, QStringLiteral("The working database is in use by another program (")
-                                                        + lock->message() + QStringLiteral(")"));
-    }
-    hit(FailPoint::Replace);
     if (std::rename(QFile::encodeName(temp.path()).constData(), QFile::encodeName(target).constData()) != 0)
         throw systemError(errno, QStringLiteral("The file cannot be replaced: ") + QDir::toNativeSeparators(target));
     temp.release();
-    if (lock)
-        sqlite3_exec(lock->db(), "ROLLBACK", nullptr, nullptr, nullptr);
     syncFolder(QFileInfo(target).absolutePath());
+}
+
+// The tables of the database `db` in creation order, each with its columns, as written.
+QList<std::pair<QString, QStringList>> tablesAndColumns(sqlite3 *db)
+{
+    QList<std::pair<QString, QStringList>> result;
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT m.name, p.name FROM sqlite_master AS m, pragma_table_info(m.name) AS p "
+                               "WHERE m.type = 'table' ORDER BY m.rowid, p.cid", -1, &st, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const QString table = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+            if (result.isEmpty() || result.last().first != table)
+                result.append({table, {}});
+            result.last().second.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1))));
+        }
+    }
+    sqlite3_finalize(st);
+    return result;
+}
+
+// Refuses a database that lacks any table or column that the programs use.
+void requireComplete(const QString &path)
+{
+    const QStringList missing = missingSchemaParts(path);
+    if (missing.isEmpty())
+        return;
+    constexpr int listed = 10;
+    QString names = missing.mid(0, listed).join(QStringLiteral(", "));
+    if (missing.size() > listed)
+        names += QStringLiteral(" and %1 more").arg(missing.size() - listed);
+    throw ArchiveError(ArchiveError::NotADatabase,
+                       QStringLiteral("The file is not a complete KIVO Vavu database. It lacks: ") + names
+                           + QStringLiteral("."));
 }
 
 void requireDatabase(const QString &path)
@@ -185,25 +228,53 @@ void requireDatabase(const QString &path)
         throw ArchiveError(ArchiveError::NotADatabase, problem);
 }
 
-// Brings a prepared copy to version 5.1; false when the upgrade failed (it has shown its box).
+// Brings a prepared copy to the current version; false when the upgrade failed (it has shown its box).
 bool upgradeCopy(const QString &path)
 {
-    const QString cs = kivo::connectionStringFor(path);
     try {
-        if (kivo::Is_Version51_Database(cs))
-            return true;
+        return kivo::Upgrade_Database(kivo::connectionStringFor(path));
     } catch (const kivo::DbError &e) {
         throw ArchiveError(ArchiveError::NotADatabase, e.description());
     }
-    return kivo::Upgrade_To_Version51(cs);
 }
 
-QString keepSafetyCopy(const QString &workingDatabase, const QString &safetyFolder, const QDateTime &when)
+// Copies the database file that `locked` holds under its write lock, byte for byte through the
+// connection's own file (closing another descriptor of a locked file would drop SQLite's locks),
+// into a new file at `target`. While the lock is held nobody can be half-way through a write, so
+// the bytes are the database as last committed.
+void copyLockedFile(sqlite3 *locked, const QString &target)
+{
+    sqlite3_file *file = nullptr;
+    if (sqlite3_file_control(locked, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
+        throw ArchiveError(EIO, QStringLiteral("The working database cannot be read"));
+    sqlite3_int64 size = 0;
+    if (file->pMethods->xFileSize(file, &size) != SQLITE_OK)
+        throw ArchiveError(EIO, QStringLiteral("The working database cannot be read"));
+    QFile out(target);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw systemError(EACCES, QStringLiteral("The copy cannot be written: ") + QDir::toNativeSeparators(target));
+    QByteArray chunk(1 << 20, Qt::Uninitialized);
+    for (sqlite3_int64 offset = 0; offset < size; offset += chunk.size()) {
+        const int n = int(std::min<sqlite3_int64>(chunk.size(), size - offset));
+        if (file->pMethods->xRead(file, chunk.data(), n, offset) != SQLITE_OK)
+            throw ArchiveError(EIO, QStringLiteral("The working database cannot be read"));
+        if (out.write(chunk.constData(), n) != n)
+            throw ArchiveError(EIO, QStringLiteral("The copy cannot be written: ") + out.errorString());
+    }
+    if (!out.flush() || ::fsync(out.handle()) != 0)
+        throw ArchiveError(EIO, QStringLiteral("The copy cannot be written: ") + out.errorString());
+}
+
+// The safety copy of the working database that `locked` holds under its write lock.
+QString keepSafetyCopy(sqlite3 *locked, const QString &safetyFolder, const QDateTime &when)
 {
     try {
         hit(FailPoint::SafetyCopy);
         const QString path = safetyCopyPath(safetyFolder, when);
-        snapshot(workingDatabase, path);
+        TempFile temp(safetyFolder, QFileInfo(path).fileName());
+        copyLockedFile(locked, temp.path());
+        requireDatabase(temp.path());
+        replaceFile(temp, path);
         return path;
     } catch (const ArchiveError &e) {
         // Its own number: a working database that cannot be read is no fault of the chosen file.
@@ -214,14 +285,77 @@ QString keepSafetyCopy(const QString &workingDatabase, const QString &safetyFold
     }
 }
 
-// Copies `source` beside the working database, lets `prepare` adjust it, checks it, keeps a safety
-// copy of the working database and then puts the copy in its place.
+// Runs a backup step, waiting out another program's lock up to the busy wait.
+int backupStep(sqlite3_backup *backup, int pages)
+{
+    int rc = SQLITE_OK;
+    for (int waited = 0;; waited += 100) {
+        rc = sqlite3_backup_step(backup, pages);
+        if ((rc != SQLITE_BUSY && rc != SQLITE_LOCKED) || waited >= g_busyWaitMs)
+            return rc;
+        sqlite3_sleep(100);
+    }
+}
+
+// Writes the checked copy into the working database through SQLite's backup, so that every
+// connection open on it (here or in another program) sees the new content at once. The backup's
+// write lock is taken first; under it the safety copy is made, so no save committed by another
+// program can fall between the safety copy and the replacement.
+QString replaceContent(const QString &workingDatabase, const QString &copy, const QString &safetyFolder,
+                       const QDateTime &when)
+{
+    Handle working(workingDatabase, SQLITE_OPEN_READWRITE);
+    if (!working.ok())
+        throw ArchiveError(ArchiveError::InUse, QStringLiteral("The working database cannot be opened (")
+                                                    + working.message() + QStringLiteral(")"));
+    // Another program registering person after person leaves the lock free only for moments:
+    // look for it often, not at the growing intervals of SQLite's own busy wait.
+    sqlite3_busy_handler(
+        working.db(),
+        [](void *, int tries) {
+            if (tries * 2 >= g_busyWaitMs)
+                return 0;
+            sqlite3_sleep(2);
+            return 1;
+        },
+        nullptr);
+    Handle source(copy, SQLITE_OPEN_READONLY);
+    if (!source.ok())
+        throw ArchiveError(ArchiveError::NotADatabase, QStringLiteral("The copy cannot be read: ") + source.message());
+    std::unique_ptr<sqlite3_backup, int (*)(sqlite3_backup *)> backup(
+        sqlite3_backup_init(working.db(), "main", source.db(), "main"), &sqlite3_backup_finish);
+    if (!backup)
+        throw ArchiveError(ArchiveError::InUse, QStringLiteral("The working database cannot be replaced: ")
+                                                    + working.message());
+    int rc = backupStep(backup.get(), 0); // no page yet: only the lock
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+        throw ArchiveError(ArchiveError::InUse, QStringLiteral("The working database is in use by another program"));
+    if (rc != SQLITE_OK && rc != SQLITE_DONE)
+        throw ArchiveError(rc, QStringLiteral("The working database cannot be replaced: ")
+                                   + QString::fromUtf8(sqlite3_errstr(rc)));
+    const QString safety = keepSafetyCopy(working.db(), safetyFolder, when);
+    hit(FailPoint::Replace);
+    rc = backupStep(backup.get(), -1);
+    if (rc != SQLITE_DONE)
+        throw ArchiveError(rc == SQLITE_BUSY ? int(ArchiveError::InUse) : rc,
+                           QStringLiteral("The working database cannot be replaced: ")
+                               + QString::fromUtf8(sqlite3_errstr(rc)));
+    rc = sqlite3_backup_finish(backup.release());
+    if (rc != SQLITE_OK)
+        throw ArchiveError(rc, QStringLiteral("The working database cannot be replaced: ")
+                                   + QString::fromUtf8(sqlite3_errstr(rc)));
+    return safety;
+}
+
+// Copies `source` beside the working database, lets `prepare` adjust it, checks it, and then
+// writes it into the working database, keeping a safety copy of what it held.
 template<typename Prepare>
 QString replaceWorking(const QString &workingDatabase, const QString &source, const QString &safetyFolder,
                        const QDateTime &when, Prepare prepare)
 {
     if (sameFile(workingDatabase, source))
         throw ArchiveError(ArchiveError::SameFile, QStringLiteral("The file chosen is the working database itself."));
+    undoUnfinishedChange(source);
     requireDatabase(source);
     TempFile temp(QFileInfo(workingDatabase).absolutePath(), QFileInfo(workingDatabase).fileName());
     backupInto(source, temp.path());
@@ -229,9 +363,8 @@ QString replaceWorking(const QString &workingDatabase, const QString &source, co
         return {};
     prepare(temp.path());
     requireDatabase(temp.path());
-    const QString safety = keepSafetyCopy(workingDatabase, safetyFolder, when);
-    replaceFile(temp, workingDatabase, true);
-    return safety;
+    requireComplete(temp.path());
+    return replaceContent(workingDatabase, temp.path(), safetyFolder, when);
 }
 
 } // namespace
@@ -272,6 +405,14 @@ QString databaseProblem(const QString &path)
         return QStringLiteral("The database cannot be read (") + db.message() + QStringLiteral(").");
     const QString check = firstText(db.db(), "PRAGMA quick_check");
     if (check != QLatin1String("ok")) {
+        if (sqlite3_extended_errcode(db.db()) == SQLITE_READONLY_ROLLBACK) {
+            const QString name = QDir::toNativeSeparators(info.absoluteFilePath());
+            return QStringLiteral("A program stopped while it was writing this database: its unfinished change, "
+                                  "kept in the file ") + name + QStringLiteral("-journal beside it, must be undone "
+                                  "before the database can be read, and it cannot be undone here because the file "
+                                  "or its folder may not be written. Copy both files into a folder where you may "
+                                  "write, and choose the database there.");
+        }
         const int rc = sqlite3_errcode(db.db());
         if (!check.isEmpty() || rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB)
             return QStringLiteral("The database is damaged.");
@@ -282,6 +423,46 @@ QString databaseProblem(const QString &path)
     if (tables != QLatin1String("2"))
         return QStringLiteral("The file is not a KIVO Vavu database.");
     return {};
+}
+
+void undoUnfinishedChange(const QString &path)
+{
+    if (!QFileInfo::exists(path + QStringLiteral("-journal")))
+        return;
+    // Opened for writing, SQLite rolls the journal back at the first read.
+    Handle db(path, SQLITE_OPEN_READWRITE);
+    if (db.ok())
+        firstText(db.db(), "SELECT count(*) FROM sqlite_master");
+}
+
+QStringList missingSchemaParts(const QString &path)
+{
+    static const QList<std::pair<QString, QStringList>> wanted = [] {
+        Handle model(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY);
+        for (const QString &statement : kivo::schema::workingDatabaseStatements())
+            sqlite3_exec(model.db(), statement.toUtf8().constData(), nullptr, nullptr, nullptr);
+        return tablesAndColumns(model.db());
+    }();
+    Handle db(path, SQLITE_OPEN_READONLY);
+    QMap<QString, QSet<QString>> present; // lower-case names: SQLite compares names blind to case
+    for (const auto &[table, columns] : tablesAndColumns(db.db())) {
+        QSet<QString> &set = present[table.toLower()];
+        for (const QString &column : columns)
+            set.insert(column.toLower());
+    }
+    QStringList missing;
+    for (const auto &[table, columns] : wanted) {
+        const auto found = present.constFind(table.toLower());
+        if (found == present.constEnd()) {
+            missing << QStringLiteral("the table ") + table;
+            continue;
+        }
+        for (const QString &column : columns) {
+            if (!found->contains(column.toLower()))
+                missing << table + u'.' + column;
+        }
+    }
+    return missing;
 }
 
 bool sameFile(const QString &a, const QString &b)
@@ -298,7 +479,8 @@ void snapshot(const QString &source, const QString &target)
     TempFile temp(info.absolutePath(), info.fileName());
     backupInto(source, temp.path());
     requireDatabase(temp.path());
-    replaceFile(temp, target, false);
+    hit(FailPoint::Replace);
+    replaceFile(temp, target);
 }
 
 QString loadInto(const QString &workingDatabase, const QString &source, const QString &safetyFolder,
@@ -334,6 +516,35 @@ QString clearInto(const QString &workingDatabase, const QString &templateDatabas
                                                + e.description());
         }
     });
+}
+
+int removeLeftovers(const QString &folder)
+{
+    static const QRegularExpression ours(
+        QStringLiteral(R"(^\..+\.([A-Za-z0-9-]+)\.(\d+)\.[0-9a-f]{8}\.tmp(-journal)?$)"));
+    // Earlier versions named them without computer and process.
+    static const QRegularExpression older(QStringLiteral(R"(^\..+\.[0-9a-f]{8}\.tmp(-journal)?$)"));
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    int removed = 0;
+    const QFileInfoList entries = QDir(folder).entryInfoList({QStringLiteral(".*.tmp"), QStringLiteral(".*.tmp-journal")},
+                                                             QDir::Files | QDir::Hidden);
+    for (const QFileInfo &entry : entries) {
+        bool stale = false;
+        const QRegularExpressionMatch m = ours.match(entry.fileName());
+        if (m.hasMatch()) {
+            // A process of this computer that has ended; another computer's only after a day,
+            // as it may still be at work in a shared folder.
+            const bool here = m.captured(1) == hostTag();
+            const pid_t pid = pid_t(m.captured(2).toLongLong());
+            stale = here ? (pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH)
+                         : entry.lastModified().toUTC() < now.addDays(-1);
+        } else if (older.match(entry.fileName()).hasMatch()) {
+            stale = entry.lastModified().toUTC() < now.addSecs(-3600);
+        }
+        if (stale && QFile::remove(entry.absoluteFilePath()))
+            ++removed;
+    }
+    return removed;
 }
 
 void failAt(FailPoint point)

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <stdexcept>
 
@@ -37,8 +38,18 @@ QString archiveFileName(const QDateTime &when);
 QString safetyCopyPath(const QString &folder, const QDateTime &when);
 
 // Empty when the file is a readable, undamaged database holding People and Customer_Details;
-// otherwise why it is not.
+// otherwise why it is not, and what to do when something can be done.
 QString databaseProblem(const QString &path);
+
+// A database that a program left half-written (stopped in the middle of a change) has the
+// change's journal beside it: the change is undone, as SQLite does whenever such a file is opened
+// for writing, so that the database reads as it was last saved. Nothing happens when it cannot be
+// written (databaseProblem then says so) or has no journal.
+void undoUnfinishedChange(const QString &path);
+
+// The tables ("the table Reasoning") and columns ("People.Sex") of the working database that the
+// database at `path` lacks, in creation order; empty when it has them all.
+QStringList missingSchemaParts(const QString &path);
 
 // True when both paths name one existing file.
 bool sameFile(const QString &a, const QString &b);
@@ -49,9 +60,12 @@ bool sameFile(const QString &a, const QString &b);
 void snapshot(const QString &source, const QString &target);
 
 // Replaces the working database by a copy of `source` (Load) and returns the path of the safety
-// copy of the old working database, made in `safetyFolder` first. The copy is upgraded to
-// version 5.1 when older (the upgrade's own box shows a failure) and checked before it replaces
-// anything. Returns an empty text, with nothing changed, when the upgrade failed.
+// copy of the old working database. The copy is upgraded to version 5.1 when older (the upgrade's
+// own box shows a failure) and must then hold every table and column the programs use before it
+// replaces anything. It is written into the working database through SQLite's backup, under the
+// write lock that the safety copy (in `safetyFolder`) is made under too, so every connection sees
+// it and no save of another program is lost in between. Returns an empty text, with nothing
+// changed, when the upgrade failed.
 QString loadInto(const QString &workingDatabase, const QString &source, const QString &safetyFolder,
                  const QDateTime &when);
 
@@ -60,6 +74,12 @@ QString loadInto(const QString &workingDatabase, const QString &source, const QS
 // the safety copy. Empty, with nothing changed, when the upgrade of the template copy failed.
 QString clearInto(const QString &workingDatabase, const QString &templateDatabase, const QString &safetyFolder,
                   const QDateTime &when);
+
+// Removes from `folder` the temporary copies that an interrupted Load, Clear or Save left: those
+// of an ended process of this computer, and those of other computers (or of earlier versions,
+// named without computer and process) not touched for a day (an hour for earlier versions).
+// Returns how many files went.
+int removeLeftovers(const QString &folder);
 
 // Test seam: the named step fails once, as if the system refused it: an input/output error, or
 // for NoWriteAccess no right to write the next temporary file.

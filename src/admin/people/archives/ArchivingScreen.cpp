@@ -152,9 +152,18 @@ qint64 ArchivingScreen::workingPersonCount() const
 void ArchivingScreen::leaveViewingMode()
 {
     AdminState &s = adminState();
+    const bool wasViewing = s.viewing;
     s.dataConnectionString = connectionTo(s.workingDatabasePath);
     s.viewing = false;
     m_finish->setEnabled(false);
+    if (!wasViewing)
+        return;
+    // The settings held in memory are the working database's again.
+    try {
+        AdminStartWindow::Get_Registration_Information();
+    } catch (const kivo::DbError &) {
+        // The working database was readable at start; the settings read then stay.
+    }
 }
 
 QString ArchivingScreen::openArchiveDialog()
@@ -210,8 +219,16 @@ void ArchivingScreen::HotLabel2_Click()
                                                  QString::fromLatin1(kFilter));
         if (target.isEmpty() || target == name)
             return;
-        if (QFileInfo(target).suffix().isEmpty())
-            target += QStringLiteral(".mdb");
+        if (QFileInfo(target).suffix().isEmpty()) {
+            // The dialog asked only about the name as typed: ask about the archive it becomes.
+            target = QFileInfo(target + QStringLiteral(".mdb")).absoluteFilePath();
+            if (QFileInfo::exists(target)
+                && Prompt::message(QDir::toNativeSeparators(target)
+                                       + QStringLiteral(" already exists.\nDo you want to replace it?"),
+                                   PromptButtons::YesNo, PromptIcon::Warning, QStringLiteral("Confirm Save As"))
+                       != PromptAnswer::Yes)
+                return;
+        }
         target = QFileInfo(target).absoluteFilePath();
         if (archives::sameFile(target, s.workingDatabasePath) || archives::sameFile(target, s.templatePath)) {
             Prompt::message(QStringLiteral("An archive cannot be saved over the working database or the empty "
@@ -316,13 +333,15 @@ void ArchivingScreen::View_Archived_Database()
     const QString chosen = openArchiveDialog();
     if (chosen.isEmpty())
         return;
+    archives::undoUnfinishedChange(chosen);
     const QString problem = archives::databaseProblem(chosen);
     if (!problem.isEmpty()) {
         Prompt::message(QStringLiteral("The file chosen cannot be viewed. ") + problem, PromptButtons::Ok,
                         PromptIcon::Critical, QStringLiteral("View an archived database"));
         return;
     }
-    s.dataConnectionString = connectionTo(chosen);
+    // Viewing never changes the archive: every screen reads it through read-only connections.
+    s.dataConnectionString = kivo::readOnlyConnectionStringFor(chosen);
     bool current = false;
     try {
         current = kivo::Is_Version51_Database(s.dataConnectionString);
@@ -341,7 +360,8 @@ void ArchivingScreen::View_Archived_Database()
             return;
         }
         Prompt::message(QStringLiteral("OK, upgrading to V5.1"));
-        if (!kivo::Upgrade_To_Version51(s.dataConnectionString)) {
+        // The one change the administrator has agreed to.
+        if (!kivo::Upgrade_To_Version51(connectionTo(chosen))) {
             s.dataConnectionString = connectionTo(s.workingDatabasePath);
             return;
         }
@@ -354,9 +374,7 @@ void ArchivingScreen::View_Archived_Database()
 
 void ArchivingScreen::HotLabel6_Click()
 {
-    adminState().dataConnectionString = connectionTo(adminState().workingDatabasePath);
+    leaveViewingMode();
     Prompt::message(QStringLiteral("The current database (KIVORuzaData.mdb) has now been restored and you are able to "
                                    "use KIVO Vavu as normal."));
-    m_finish->setEnabled(false);
-    adminState().viewing = false;
 }
