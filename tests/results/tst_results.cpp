@@ -126,6 +126,7 @@ private slots:
     void commentEditorUndoClearAndOnlyOkCloses();
     void commentLimitTypedAndPasted();
     void commentWriteFailureIsToldAndRetried();
+    void unreadableResultsShowNoScores();
     void viewingDisablesAddComment();
 
 private:
@@ -207,16 +208,17 @@ QString TestResults::storedComment(const QString &code)
 void TestResults::opensFromMenuAndListsInNameOrder()
 {
     addFivePersons();
+    addPerson("CELEMR001AAA", QStringLiteral("Çelik"), "Emre", TestsDone{}, {});
     QVERIFY(m_fx->start());
     AdminFixture::click("HotLabel1"); // the menu's Reports
     QCOMPARE(AdminNavigation::currentName(), QStringLiteral("Form5"));
     auto *combo = AdminFixture::screenChild<QComboBox>("Combo1");
     QCOMPARE(combo->count(), 0); // the list comes a second later
-    QTRY_COMPARE_WITH_TIMEOUT(combo->count(), 5, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(combo->count(), 6, 3000);
     QStringList names;
     for (int i = 0; i < combo->count(); ++i)
         names << combo->itemText(i);
-    QCOMPARE(names, QStringList({"adams Zoe", "Baker ann", "Baker Sam", "Mills Nia", "Young Una"}));
+    QCOMPARE(names, QStringList({"adams Zoe", "Baker ann", "Baker Sam", "Çelik Emre", "Mills Nia", "Young Una"}));
     QCOMPARE(combo->currentIndex(), 0);
     QCOMPARE(AdminFixture::screenChild<QLabel>("Label1")->text(), QStringLiteral("adams Zoe"));
     QCOMPARE(AdminFixture::screenChild<QLabel>("Label8")->text(), QStringLiteral("ADAZOE001AAA"));
@@ -525,25 +527,56 @@ void TestResults::commentWriteFailureIsToldAndRetried()
 {
     addFivePersons();
     openPage();
+    // The database error box: Retry first, then Ignore.
+    QList<AdoBoxAnswer> answers{AdoBoxAnswer::Retry};
+    DbUi ui = dbUi();
+    ui.abortRetryIgnore = [&answers](const QString &title, const QString &text) {
+        Prompt::message(text, PromptButtons::AbortRetryIgnore, PromptIcon::Critical, title);
+        return answers.isEmpty() ? AdoBoxAnswer::Ignore : answers.takeFirst();
+    };
+    setDbUi(ui);
+    const auto typeAndOk = [](const QString &typed) {
+        onNextDialog([typed](QDialog *d) {
+            clickIn(d, "HotLabel3");
+            QTest::keyClicks(d->findChild<QPlainTextEdit *>("Text1"), typed);
+            clickIn(d, "HotLabel1");
+        });
+        AdminFixture::click("HotLabel3");
+    };
+
     faults::failDataStatement(1);
-    onNextDialog([](QDialog *d) {
-        QTest::keyClicks(d->findChild<QPlainTextEdit *>("Text1"), "Needs a reader");
-        clickIn(d, "HotLabel1");
-    });
-    AdminFixture::click("HotLabel3");
+    typeAndOk(QStringLiteral("Needs a reader"));
     QCOMPARE(m_fx->boxes().size(), 1);
-    QVERIFY(m_fx->boxes()[0].text.startsWith(QStringLiteral("The comment was not saved:")));
-    QCOMPARE(storedComment("ADAZOE001AAA"), QStringLiteral("<null>"));
-    // The text is kept, and "OK" stores it, changed or not.
+    QCOMPARE(m_fx->boxes()[0].title, QStringLiteral("Error Information: ado_Open"));
+    QCOMPARE(storedComment("ADAZOE001AAA"), QStringLiteral("Needs a reader"));
+
+    // Ignored: nothing stored, the text kept, and the next "OK" stores it, changed or not.
+    faults::failDataStatement(1);
+    typeAndOk(QStringLiteral("Extra time"));
+    QCOMPARE(m_fx->boxes().size(), 2);
+    QCOMPARE(storedComment("ADAZOE001AAA"), QStringLiteral("Needs a reader"));
     QString shown;
     onNextDialog([&](QDialog *d) {
         shown = d->findChild<QPlainTextEdit *>("Text1")->toPlainText();
         clickIn(d, "HotLabel1");
     });
     AdminFixture::click("HotLabel3");
-    QCOMPARE(shown, QStringLiteral("Needs a reader"));
-    QCOMPARE(storedComment("ADAZOE001AAA"), QStringLiteral("Needs a reader"));
+    QCOMPARE(shown, QStringLiteral("Extra time"));
+    QCOMPARE(storedComment("ADAZOE001AAA"), QStringLiteral("Extra time"));
+    QCOMPARE(m_fx->boxes().size(), 2);
+}
+
+void TestResults::unreadableResultsShowNoScores()
+{
+    addFivePersons();
+    m_db.execute(QStringLiteral("DELETE FROM Reasoning_Items WHERE rowid > 20"));
+    openPage();
     QCOMPARE(m_fx->boxes().size(), 1);
+    QCOMPARE(m_fx->boxes()[0].title, QStringLiteral("Error Information: ado_Open"));
+    QCOMPARE(AdminFixture::screenChild<QLabel>("Label1")->text(), QStringLiteral("adams Zoe"));
+    QCOMPARE(AdminFixture::screenChild<QFrame>("Shape4_1")->width(), 0);
+    QVERIFY(!AdminFixture::screenChild<QLabel>("Label2")->isVisibleTo(AdminNavigation::current()));
+    QVERIFY(!AdminFixture::screenChild<HotLabel>("HotLabel2")->isEnabled());
 }
 
 void TestResults::viewingDisablesAddComment()

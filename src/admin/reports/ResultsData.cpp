@@ -11,8 +11,8 @@ namespace kivo::results {
 
 namespace {
 
-// Names in the order of the programs' names collation: letters of either case match.
-const char kPeopleSql[] = "SELECT * FROM [People] ORDER BY Surname COLLATE NOCASE, Forename COLLATE NOCASE";
+// Surname, then forename, in the programs' names collation: letters of either case match.
+const char kPeopleSql[] = "SELECT * FROM [People] ORDER BY Surname COLLATE NAMES, Forename COLLATE NAMES";
 
 QString storedText(const QVariant &value)
 {

@@ -7,13 +7,12 @@
 #include "admin/reports/IndividualReportLink.h"
 #include "admin/reports/RatingChartBackground.h"
 #include "admin/reports/ResultsData.h"
+#include "common/AdoHelpers.h"
 #include "controls/hotlabel/HotLabel.h"
 #include "platform/Fonts.h"
 #include "platform/OleColor.h"
 #include "platform/Prompt.h"
 #include "platform/Twips.h"
-#include "platform/db/Connection.h"
-#include "platform/db/DbError.h"
 #include "scoring/RiskRules.h"
 
 #include <QComboBox>
@@ -280,26 +279,20 @@ void ResultsScreen::ClearBars()
         fill(s, Qt::white);
 }
 
-void ResultsScreen::ensureScoringTables(kivo::Connection &db)
-{
-    if (!m_tables)
-        m_tables = kivo::loadScoringTables(db);
-}
-
 void ResultsScreen::DoModule(int index)
 {
     const StudentEntry &e = StudentList().at(index);
     m_scores.NonVerbalCategory = 0;
     m_scores.VerbalCategory = 0;
     Load_Comment(index);
-    try {
-        kivo::Connection db;
-        db.open(adminState().dataConnectionString);
-        ensureScoringTables(db);
+    const bool scored = kivo::withConnection(adminState().dataConnectionString, [&](kivo::Connection &db) {
+        if (!m_tables)
+            m_tables = kivo::loadScoringTables(db);
         m_scores = kivo::scorePerson(db, e.StudentCode, {e.Reasoning, e.VerbalIQ, e.Reading, e.Spelling, e.Memory},
                                      *m_tables);
-    } catch (const kivo::DbError &error) {
-        // Nothing half-scored is shown or printed.
+    });
+    if (!scored) {
+        // The error box has been shown: nothing half-scored is shown or printed.
         m_scores = {};
         BarCharts();
         m_label1->setText(e.Surname + QLatin1Char(' ') + e.Forename);
@@ -307,9 +300,6 @@ void ResultsScreen::DoModule(int index)
         m_label2->hide();
         m_label22->hide();
         m_printPreview->setEnabled(false);
-        kivo::Prompt::message(QStringLiteral("The results of %1 %2 could not be read:\n%3")
-                                  .arg(e.Forename, e.Surname, error.description()),
-                              kivo::PromptButtons::Ok, kivo::PromptIcon::Critical, QStringLiteral("Reports Module"));
         return;
     }
     BarCharts();
@@ -382,31 +372,21 @@ void ResultsScreen::Load_Comment(int index)
 {
     const QString code = StudentList().at(index).StudentCode;
     m_commentUnsaved = false;
-    try {
-        kivo::Connection db;
-        db.open(adminState().dataConnectionString);
+    m_comment.CommentText.clear();
+    kivo::withConnection(adminState().dataConnectionString, [&](kivo::Connection &db) {
         m_comment.CommentText = kivo::results::readComment(db, code);
-    } catch (const kivo::DbError &error) {
-        m_comment.CommentText.clear();
-        kivo::Prompt::message(QStringLiteral("The comment could not be read:\n%1").arg(error.description()),
-                              kivo::PromptButtons::Ok, kivo::PromptIcon::Critical, QStringLiteral("Reports Module"));
-    }
+    });
 }
 
 void ResultsScreen::Save_Comment(int index)
 {
-    const StudentEntry &e = StudentList().at(index);
+    const QString code = StudentList().at(index).StudentCode;
     qint64 written = 0;
     m_commentUnsaved = true;
-    try {
-        kivo::Connection db;
-        db.open(adminState().dataConnectionString);
-        written = kivo::results::writeComment(db, e.StudentCode, m_comment.CommentText);
-    } catch (const kivo::DbError &error) {
-        kivo::Prompt::message(QStringLiteral("The comment was not saved:\n%1").arg(error.description()),
-                              kivo::PromptButtons::Ok, kivo::PromptIcon::Critical, QStringLiteral("Reports Module"));
+    if (!kivo::withConnection(adminState().dataConnectionString, [&](kivo::Connection &db) {
+            written = kivo::results::writeComment(db, code, m_comment.CommentText);
+        }))
         return;
-    }
     if (written == 0) {
         kivo::Prompt::message(QStringLiteral("The comment was not saved: this individual is no longer in the database."),
                               kivo::PromptButtons::Ok, kivo::PromptIcon::Critical, QStringLiteral("Reports Module"));

@@ -60,7 +60,6 @@ public:
 private:
     void reasoningChart(const std::array<QFrame *, 5> &squares, const std::array<QLabel *, 5> &labels, int category,
                         const QColor &fill);
-    void ensureScoringTables(kivo::Connection &db);
 
     QComboBox *m_combo1;
     QTimer *m_timer1;
