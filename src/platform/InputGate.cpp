@@ -1,7 +1,10 @@
 #include "platform/InputGate.h"
 
+#include "platform/ScreenBase.h"
+
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QWidget>
 #include <QWindow>
 
@@ -36,6 +39,17 @@ bool isKeyInput(QEvent::Type t)
 {
     return t == QEvent::KeyPress || t == QEvent::KeyRelease || t == QEvent::ShortcutOverride
         || t == QEvent::Shortcut;
+}
+
+// A screen that has ended, or a window no longer on show, takes nothing more.
+bool canTakeInput(QWidget *w)
+{
+    if (!w)
+        return false;
+    QWidget *top = w->window();
+    if (auto *screen = qobject_cast<ScreenBase *>(top); screen && screen->hasEnded())
+        return false;
+    return top->isVisible();
 }
 
 QWidget *topLevelOf(QObject *o)
@@ -83,6 +97,12 @@ void InputGate::release()
     --g.m_holds;
     if (keyboardToo)
         --g.m_keyboardHolds;
+    if (g.m_holds == 0) {
+        // Kept keys and timers that came due are handled once the caller is back in the event loop.
+        if (!g.m_kept.isEmpty())
+            QMetaObject::invokeMethod(&g, &InputGate::deliverKept, Qt::QueuedConnection);
+        emit g.holdsEnded();
+    }
 }
 
 bool InputGate::isHeld()
@@ -95,6 +115,67 @@ bool InputGate::isKeyboardHeld()
     return instance().m_keyboardHolds > 0;
 }
 
+InputGate *InputGate::notifier()
+{
+    return &instance();
+}
+
+void InputGate::keepKeysDuringHolds(QWidget *window, KeyFilter keep)
+{
+    InputGate &g = instance();
+    g.m_rules.removeIf([window](const KeepRule &r) { return !r.window || r.window == window; });
+    if (window && keep)
+        g.m_rules.append({window, std::move(keep)});
+}
+
+int InputGate::keptKeyCount()
+{
+    return int(instance().m_kept.size());
+}
+
+const InputGate::KeepRule *InputGate::ruleFor(QWidget *window) const
+{
+    for (const KeepRule &r : m_rules) {
+        if (r.window && r.window == window)
+            return &r;
+    }
+    return nullptr;
+}
+
+bool InputGate::keep(QObject *watched, QKeyEvent *event)
+{
+    QWidget *top = topLevelOf(watched);
+    const KeepRule *rule = top ? ruleFor(top) : nullptr;
+    if (!rule || !rule->keep(*event))
+        return false;
+    // A key reaches the window first and then its focus widget: keep it once, for the widget
+    // that would have taken it.
+    QWidget *target = qobject_cast<QWidget *>(watched);
+    if (!target)
+        target = top->focusWidget() ? top->focusWidget() : top;
+    m_kept.append({target, std::shared_ptr<QKeyEvent>(static_cast<QKeyEvent *>(event->clone()))});
+    return true;
+}
+
+void InputGate::deliverKept()
+{
+    if (m_delivering)
+        return;
+    m_delivering = true;
+    // A handler may hold again (a key click played to its end): the keys after it wait for that
+    // hold to end, and keys pressed during it join the queue behind them.
+    while (m_holds == 0 && !m_kept.isEmpty()) {
+        const KeptKey key = m_kept.takeFirst();
+        if (!canTakeInput(key.target))
+            continue;
+        QKeyEvent copy(key.event->type(), key.event->key(), key.event->modifiers(), key.event->nativeScanCode(),
+                       key.event->nativeVirtualKey(), key.event->nativeModifiers(), key.event->text(),
+                       key.event->isAutoRepeat(), quint16(key.event->count()));
+        QCoreApplication::sendEvent(key.target, &copy);
+    }
+    m_delivering = false;
+}
+
 bool InputGate::eventFilter(QObject *watched, QEvent *event)
 {
     if (m_holds == 0)
@@ -105,7 +186,9 @@ bool InputGate::eventFilter(QObject *watched, QEvent *event)
         return false;
     if (QWidget *top = topLevelOf(watched); top && top->property("kivoInputGatePass").toBool())
         return false;
-    event->accept(); // dropped, and nobody else gets it
+    if (t == QEvent::KeyPress)
+        keep(watched, static_cast<QKeyEvent *>(event));
+    event->accept(); // dropped (or kept for later), and nobody else gets it now
     return true;
 }
 

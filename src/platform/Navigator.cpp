@@ -32,6 +32,7 @@ void Navigator::endScreen(ScreenBase *screen)
 {
     if (!screen)
         return;
+    screen->m_ended = true;
     screen->hide();
     m_ended.append(screen);
     if (!m_reapScheduled) {

@@ -135,6 +135,8 @@ void ScreenBase::showScreen()
 
 void ScreenBase::finish(Factory next)
 {
+    if (Navigator::instance().current() == this)
+        m_ended = true;
     Navigator::instance().replace(this, std::move(next));
 }
 

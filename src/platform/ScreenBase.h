@@ -59,6 +59,9 @@ public:
     // Ends this screen and names the next; nullptr = no next screen. The change happens once
     // control is back in the event loop, so the caller's handler may finish normally.
     void finish(Factory next);
+    // True once the screen has finished or the navigator has put another in its place: its
+    // timers and kept keys run nothing more.
+    bool hasEnded() const { return m_ended; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -66,10 +69,13 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    friend class Navigator;
+
     QPointer<QWidget> m_frame;
     QPointer<QLabel> m_hintLine;
     QList<QPair<QPointer<QWidget>, QString>> m_hints; // a deleted control drops out by itself
     std::function<QString()> m_hintLineText;
+    bool m_ended = false;
 };
 
 } // namespace kivo

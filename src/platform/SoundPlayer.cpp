@@ -4,6 +4,7 @@
 #include "platform/NestedLoop.h"
 #include "platform/WavInfo.h"
 #include "platform/PathSeparators.h"
+#include "platform/TenthsTimer.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -83,6 +84,9 @@ std::optional<qint64> start(const QString &rawPath, bool async)
     if (testMode()) {
         s.played.append(path);
         logToFile(path, async);
+        // A sound played to its end takes its length on the manual clock, as it would in real time.
+        if (!async)
+            TenthsTimer::advanceManualClock(info->milliseconds());
         return 0;
     }
     if (QSoundEffect *e = effect()) {

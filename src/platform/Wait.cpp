@@ -2,6 +2,7 @@
 
 #include "platform/InputGate.h"
 #include "platform/NestedLoop.h"
+#include "platform/TenthsTimer.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -32,8 +33,12 @@ bool Wait::isInstant()
 
 void Wait::milliseconds(int ms, bool holdInput)
 {
-    if (ms <= 0 || isInstant())
+    if (ms <= 0)
         return;
+    if (isInstant()) {
+        TenthsTimer::advanceManualClock(ms); // times measured across it come out as in real time
+        return;
+    }
     std::optional<InputHold> hold;
     if (holdInput)
         hold.emplace(true);

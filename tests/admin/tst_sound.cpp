@@ -1,6 +1,6 @@
 // The administration program's sounds.
 #include "admin/core/AdminState.h"
-#include "admin/core/Sounds.h"
+#include "common/sounds/Sounds.h"
 #include "platform/SoundPlayer.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 // Shared set-up of the assessment program's tests: a program folder with product.ini, a common
 // application-data folder, a runtime folder for the launch token, a working database made from the
-// schema with a full matrix bank, and every seam scripted (boxes, launcher, sound).
+// schema with a full matrix bank, and every seam scripted (boxes, launcher, sound, instant waits).
 
 #include "assessment/core/AssessmentNavigation.h"
 #include "assessment/core/AssessmentScreens.h"
@@ -16,6 +16,7 @@
 #include "platform/Navigator.h"
 #include "platform/Prompt.h"
 #include "platform/SoundPlayer.h"
+#include "platform/Wait.h"
 #include "platform/db/Connection.h"
 
 #include <QApplication>
@@ -63,6 +64,7 @@ public:
         kivo::Prompt::setScripted(true);
         kivo::Prompt::clearShown();
         kivo::SoundPlayer::setTestMode(true);
+        kivo::Wait::setInstant(true);
         kivo::Launcher::setRecorder([this](const QString &p, const QStringList &a) {
             launched.append({p, a});
             return true;

@@ -4,7 +4,7 @@
 // clear message on a bad recipe or a missing tool.
 #include "ContentTable.h"
 #include "SoundJobs.h"
-#include "CursorFile.h"
+#include "platform/CursorFile.h"
 #include "platform/WavInfo.h"
 
 #include <QCryptographicHash>
@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <functional>
 
+using namespace kivo;
 using namespace kivo::content;
 
 namespace {

@@ -1,6 +1,10 @@
 #include "WavWriter.h"
 #include "platform/InputGate.h"
+#include "platform/Navigator.h"
+#include "platform/ScreenBase.h"
+#include "platform/ScreenTimer.h"
 #include "platform/SoundPlayer.h"
+#include "platform/TenthsTimer.h"
 #include "platform/Wait.h"
 
 #include <QApplication>
@@ -29,6 +33,9 @@ private slots:
     void playWaitsTheHeaderLengthAndDropsInput();
     void asyncReturnsAtOnceAndNextSoundReplacesIt();
     void waitHoldsInputAndCanBeInstant();
+    void holdKeepsTheScreensKeysAndDefersItsTimers();
+    void endedScreenRunsNothingMore();
+    void instantHoldsMoveTheManualClock();
 
 private:
     QTemporaryDir m_dir;
@@ -204,6 +211,131 @@ void TstSoundGate::waitHoldsInputAndCanBeInstant()
     Wait::seconds(30);
     QVERIFY(t.elapsed() < 100);
     Wait::setInstant(false);
+}
+
+namespace {
+// A screen that counts its paints, with an entry box holding the focus and a button.
+class CountingScreen : public ScreenBase
+{
+public:
+    CountingScreen()
+    {
+        auto *layout = new QVBoxLayout(this);
+        edit = new QLineEdit(this);
+        button = new QPushButton("OK", this);
+        layout->addWidget(edit);
+        layout->addWidget(button);
+        resize(300, 200);
+    }
+    QLineEdit *edit;
+    QPushButton *button;
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent *e) override
+    {
+        ++paints;
+        ScreenBase::paintEvent(e);
+    }
+};
+
+bool digitKey(const QKeyEvent &e)
+{
+    return e.key() >= Qt::Key_0 && e.key() <= Qt::Key_9;
+}
+} // namespace
+
+void TstSoundGate::holdKeepsTheScreensKeysAndDefersItsTimers()
+{
+    Navigator::instance().setShowFullScreen(false);
+    Navigator::instance().setQuitOnLastScreen(false);
+    auto *screen = new CountingScreen;
+    Navigator::instance().start(screen);
+    QVERIFY(QTest::qWaitForWindowExposed(screen));
+    screen->edit->setFocus();
+    InputGate::keepKeysDuringHolds(screen, digitKey);
+    QSignalSpy clicks(screen->button, &QPushButton::clicked);
+    int ticks = 0;
+    auto *timer = new ScreenTimer(screen, 100, [&ticks] { ++ticks; });
+    timer->setEnabled(true);
+
+    int paintsDuring = -1;
+    QTimer::singleShot(50, this, [&] {
+        QTest::keyClick(screen->edit, Qt::Key_8);
+        QTest::keyClick(screen->edit, Qt::Key_A); // not kept: dropped
+        QTest::mouseClick(screen->button, Qt::LeftButton);
+        QTest::keyClick(screen->edit, Qt::Key_5);
+        paintsDuring = screen->paints;
+        screen->update();
+    });
+    Wait::milliseconds(450);
+    QVERIFY2(screen->paints > paintsDuring && paintsDuring >= 0, "painting stops during a hold");
+    QCOMPARE(ticks, 0);
+    QVERIFY(timer->isDue());
+    QCOMPARE(InputGate::keptKeyCount(), 2);
+    QCOMPARE(screen->edit->text(), QString()); // not while the caller's code still runs
+
+    QCoreApplication::processEvents();
+    QCOMPARE(screen->edit->text(), QStringLiteral("85"));
+    QCOMPARE(clicks.count(), 0);
+    QCOMPARE(ticks, 1); // the timer came due four times and fires once
+    timer->setEnabled(false);
+
+    // Keys kept across a second hold begun by the first key's handler stay in order.
+    screen->edit->clear();
+    connect(screen->edit, &QLineEdit::textEdited, this, [](const QString &t) {
+        if (t == "1")
+            Wait::milliseconds(150);
+    }, Qt::SingleShotConnection);
+    QTimer::singleShot(30, this, [&] {
+        QTest::keyClick(screen->edit, Qt::Key_1);
+        QTest::keyClick(screen->edit, Qt::Key_2);
+    });
+    Wait::milliseconds(100);
+    QTimer::singleShot(40, this, [&] { QTest::keyClick(screen->edit, Qt::Key_3); });
+    QTRY_COMPARE(screen->edit->text(), QStringLiteral("123"));
+    InputGate::keepKeysDuringHolds(screen, {});
+    Navigator::instance().start(nullptr);
+}
+
+void TstSoundGate::endedScreenRunsNothingMore()
+{
+    auto *screen = new CountingScreen;
+    Navigator::instance().start(screen);
+    QVERIFY(QTest::qWaitForWindowExposed(screen));
+    screen->edit->setFocus();
+    InputGate::keepKeysDuringHolds(screen, digitKey);
+    QString typed;
+    connect(screen->edit, &QLineEdit::textChanged, this, [&typed](const QString &t) { typed = t; });
+    int ticks = 0;
+    auto *timer = new ScreenTimer(screen, 50, [&ticks] { ++ticks; });
+    timer->setEnabled(true);
+    QTimer::singleShot(20, this, [&] {
+        QTest::keyClick(screen->edit, Qt::Key_7);
+        Navigator::instance().start(new CountingScreen); // the screen is left during the hold
+    });
+    Wait::milliseconds(200);
+    QTest::qWait(150); // the ended screen is deleted meanwhile
+    QCOMPARE(typed, QString());
+    QCOMPARE(ticks, 0);
+    QCOMPARE(InputGate::keptKeyCount(), 0);
+    Navigator::instance().start(nullptr);
+}
+
+void TstSoundGate::instantHoldsMoveTheManualClock()
+{
+    TenthsTimer::useManualClock(true);
+    TenthsTimer item;
+    item.start();
+    Wait::setInstant(true);
+    SoundPlayer::setTestMode(true);
+    Wait::seconds(2);
+    QVERIFY(SoundPlayer::play(wav("spoken.wav", 1500)));
+    QVERIFY(SoundPlayer::playAsync(wav("spoken.wav", 1500))); // not waited for: no time passes
+    QCOMPARE(item.tenths(), 35);
+    Wait::setInstant(false);
+    SoundPlayer::setTestMode(false);
+    TenthsTimer::useManualClock(false);
 }
 
 QTEST_MAIN(TstSoundGate)

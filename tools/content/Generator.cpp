@@ -2,7 +2,7 @@
 
 #include "ArtPainter.h"
 #include "ContentTable.h"
-#include "CursorFile.h"
+#include "platform/CursorFile.h"
 #include "IconPainter.h"
 #include "VerbalBank.h"
 #include "matrices/ReasoningBank.h"

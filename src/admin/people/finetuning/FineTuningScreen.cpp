@@ -3,7 +3,7 @@
 #include "admin/core/AdminLook.h"
 #include "admin/core/AdminNavigation.h"
 #include "admin/core/AdminState.h"
-#include "admin/core/Sounds.h"
+#include "common/sounds/Sounds.h"
 #include "admin/core/StudentList.h"
 #include "admin/people/finetuning/FineTuning.h"
 #include "common/AdoHelpers.h"

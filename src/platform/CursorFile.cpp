@@ -1,10 +1,10 @@
-#include "CursorFile.h"
+#include "platform/CursorFile.h"
 
 #include <QDataStream>
 #include <QFile>
 #include <QSaveFile>
 
-namespace kivo::content {
+namespace kivo {
 
 namespace {
 constexpr quint32 kDirSize = 6 + 16;
@@ -117,4 +117,4 @@ std::optional<CursorFileInfo> readCursorFile(const QString &path, QString *error
     return CursorFileInfo{image, QPoint(hotX, hotY)};
 }
 
-} // namespace kivo::content
+} // namespace kivo

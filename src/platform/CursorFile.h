@@ -7,7 +7,7 @@
 
 #include <optional>
 
-namespace kivo::content {
+namespace kivo {
 
 // Windows cursor files (.cur): an icon directory of type 2 whose entry holds the hot spot, and one
 // 32-bit image with its AND mask. Qt reads such files with its ICO plug-in but cannot write them.
@@ -21,4 +21,4 @@ struct CursorFileInfo {
 // Reads what encodeCursor writes (one 32-bit image); anything else is an error.
 std::optional<CursorFileInfo> readCursorFile(const QString &path, QString *error);
 
-} // namespace kivo::content
+} // namespace kivo
