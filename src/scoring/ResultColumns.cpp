@@ -9,14 +9,6 @@ namespace kivo::resultcolumns {
 
 namespace {
 
-QStringList numbered(const QString &prefix, int first, int last)
-{
-    QStringList names;
-    for (int n = first; n <= last; ++n)
-        names << prefix + QString::number(n);
-    return names;
-}
-
 bool isBlank(const QVariant &cell)
 {
     return cell.isNull() || (cell.typeId() == QMetaType::QString && cell.toString().isEmpty());
@@ -34,24 +26,32 @@ QString text(const QVariant &cell)
 
 } // namespace
 
+QStringList numberedColumns(const QString &prefix, int first, int last)
+{
+    QStringList names;
+    for (int n = first; n <= last; ++n)
+        names << prefix + QString::number(n);
+    return names;
+}
+
 QStringList reasoningColumns()
 {
-    return numbered(QStringLiteral("Item_"), ReasoningFirstMainItem, ReasoningLastItem);
+    return numberedColumns(QStringLiteral("Item_"), ReasoningFirstMainItem, ReasoningLastItem);
 }
 
 QStringList verbalColumns()
 {
-    return numbered(QStringLiteral("Requested"), 1, VerbalItemCount) + numbered(QStringLiteral("Chosen"), 1, VerbalItemCount);
+    return numberedColumns(QStringLiteral("Requested"), 1, VerbalItemCount) + numberedColumns(QStringLiteral("Chosen"), 1, VerbalItemCount);
 }
 
 QStringList wordTestColumns()
 {
-    return numbered(QStringLiteral("R"), 1, WordTestItemCount);
+    return numberedColumns(QStringLiteral("R"), 1, WordTestItemCount);
 }
 
 QStringList digitSpanColumns()
 {
-    return numbered(QStringLiteral("R"), 1, DigitSpanItemCount) + numbered(QStringLiteral("C"), 1, DigitSpanItemCount);
+    return numberedColumns(QStringLiteral("R"), 1, DigitSpanItemCount) + numberedColumns(QStringLiteral("C"), 1, DigitSpanItemCount);
 }
 
 QString selectFrom(const QString &table, const QStringList &columns, const QString &where)

@@ -18,6 +18,9 @@ class Recordset;
 // the in-memory answers. Shared by the one-person loaders and the batch.
 namespace resultcolumns {
 
+// Column names from a prefix and the item numbers first..last as decimal text: "Item_7", "T12".
+QStringList numberedColumns(const QString &prefix, int first, int last);
+
 QStringList reasoningColumns();     // Item_6 .. Item_56
 QStringList verbalColumns();        // Requested1 .. Requested102, Chosen1 .. Chosen102
 QStringList wordTestColumns();      // R1 .. R48

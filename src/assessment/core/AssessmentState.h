@@ -35,6 +35,13 @@ struct AssessmentState
 
     CurrentStudentRecord CurrentStudent;
 
+    // The current test taker's non-verbal reasoning level (1 low .. 5 high) and the word tests'
+    // mode, "FAST" at level 5, else "NORMAL". Worked out each time the tests menu opens for
+    // someone who has done the non-verbal test (and when that test is saved); 0 and empty until
+    // then, and again when the stored answers cannot be scored. The word tests read them here.
+    int ReasoningLevel = 0;
+    QString TestMode;
+
     kivo::LaunchArguments launch;
 };
 
