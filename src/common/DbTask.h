@@ -1,7 +1,5 @@
 #pragma once
 
-#include "common/DbUi.h"
-
 #include <QString>
 
 #include <functional>
