@@ -99,16 +99,22 @@ void ReportSurface::setFooter(const QString &parts)
     m_footerSettings = settings;
 }
 
-void ReportSurface::layOut(ReportStep::Kind kind, const QString &text)
+ReportStep &ReportSurface::record(ReportStep::Kind kind, const QString &text)
 {
     ReportStep step;
     step.kind = kind;
     step.settings = settings;
     step.text = text;
+    m_steps << step;
+    return m_steps.last();
+}
+
+void ReportSurface::layOut(ReportStep::Kind kind, const QString &text)
+{
+    ReportStep &step = record(kind, text);
     step.lines = wrap(text, settings, m_blockWidth);
     const int height = int(std::ceil(lineHeight(settings) * step.lines.size()));
     step.rect = QRect(m_x, m_y, m_blockWidth, height);
-    m_steps << step;
     m_y += height;
 }
 
@@ -124,9 +130,7 @@ void ReportSurface::paragraph(const QString &text)
 
 void ReportSurface::tableRow(const QString &widths, const QString &row)
 {
-    ReportStep step;
-    step.kind = ReportStep::Kind::TableRow;
-    step.settings = settings;
+    ReportStep &step = record(ReportStep::Kind::TableRow, row);
     int total = 0;
     for (const QString &w : widths.split(QLatin1Char('|'))) {
         step.widths << w.trimmed().toInt();
@@ -136,41 +140,27 @@ void ReportSurface::tableRow(const QString &widths, const QString &row)
     if (cells.endsWith(QLatin1Char(';')))
         cells.chop(1);
     step.cells = cells.split(QLatin1Char('|'));
-    step.text = row;
     const int height = int(std::ceil(lineHeight(settings))) + 2 * tableCellPadding;
     step.rect = QRect(m_x, m_y, total, height);
-    m_steps << step;
     m_y += height;
 }
 
 void ReportSurface::textAt(int x, int y, const QString &text)
 {
-    ReportStep step;
-    step.kind = ReportStep::Kind::TextAt;
-    step.settings = settings;
-    step.text = text;
+    ReportStep &step = record(ReportStep::Kind::TextAt, text);
     step.lines = QStringList{text};
     const QFontMetricsF fm(reportFont(settings));
     step.rect = QRect(x, y, int(std::ceil(fm.horizontalAdvance(text))), int(std::ceil(lineHeight(settings))));
-    m_steps << step;
 }
 
 void ReportSurface::line(int x1, int y1, int x2, int y2)
 {
-    ReportStep step;
-    step.kind = ReportStep::Kind::Line;
-    step.settings = settings;
-    step.segment = QLine(x1, y1, x2, y2);
-    m_steps << step;
+    record(ReportStep::Kind::Line).segment = QLine(x1, y1, x2, y2);
 }
 
 void ReportSurface::DrawRectangle2(int x, int y, int width, int height)
 {
-    ReportStep step;
-    step.kind = ReportStep::Kind::Rectangle;
-    step.settings = settings;
-    step.rect = QRect(x, y, width, height);
-    m_steps << step;
+    record(ReportStep::Kind::Rectangle).rect = QRect(x, y, width, height);
 }
 
 } // namespace kivo

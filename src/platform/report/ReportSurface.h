@@ -126,6 +126,8 @@ public:
     static QStringList wrap(const QString &text, const ReportSettings &s, int width);
 
 private:
+    // Appends a step with the settings in force.
+    ReportStep &record(ReportStep::Kind kind, const QString &text = {});
     void layOut(ReportStep::Kind kind, const QString &text);
 
     QSizeF m_paper{11906, 16838};
