@@ -9,6 +9,12 @@
 #include "platform/FileDialogs.h"
 #include "platform/db/DbError.h"
 
+#include <QRegularExpression>
+#include <QSysInfo>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
 using kivo::PromptAnswer;
 using kivo::PromptIcon;
 using kivo::archives::FailPoint;
@@ -337,6 +343,35 @@ private slots:
         AdminFixture::click("HotLabel1");
         QCOMPARE(AdminFixture::screenChild<QLabel>("lblViewingMode")->text(), QString());
         QVERIFY(enabled("HotLabel14"));
+    }
+
+    void startRemovesCopiesLeftByAnInterruptedLoad()
+    {
+        f = std::make_unique<AdminFixture>();
+        AdminFixture::makeDatabase(f->database, 1, kivo::hashPassword("Secret"));
+        // A process of this computer that has ended, as a killed Load or Save leaves its copies.
+        const pid_t ended = ::fork();
+        if (ended == 0)
+            ::_exit(0);
+        ::waitpid(ended, nullptr, 0);
+        QString host = QSysInfo::machineHostName();
+        host.replace(QRegularExpression("[^A-Za-z0-9-]"), "-");
+        const QString stem = QStringLiteral(".%2.%1.deadbeef.tmp").arg(ended);
+        const QString inData = f->dataFolder + stem.arg("KIVORuzaData.mdb." + host);
+        const QString archive = f->dataFolder + "archives/KivoRuzaArchive_050326_2107.mdb";
+        const QString inArchives = f->dataFolder + "archives/" + stem.arg("KivoRuzaSafetyCopy_050326_210730.mdb." + host);
+        QDir().mkpath(f->dataFolder + "archives");
+        for (const QString &path : {inData, inData + "-journal", inArchives, archive}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(f->start());
+        QCOMPARE(adminState().archivesFolder, f->dataFolder + "archives");
+        QVERIFY(!QFileInfo::exists(inData));
+        QVERIFY(!QFileInfo::exists(inData + "-journal"));
+        QVERIFY(!QFileInfo::exists(inArchives));
+        QVERIFY(QFileInfo::exists(archive));
+        QVERIFY(QFileInfo::exists(f->database));
     }
 
     void viewingNeverWritesTheArchive()

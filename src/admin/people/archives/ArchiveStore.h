@@ -60,8 +60,10 @@ bool sameFile(const QString &a, const QString &b);
 void snapshot(const QString &source, const QString &target);
 
 // Replaces the working database by a copy of `source` (Load) and returns the path of the safety
-// copy of the old working database. The copy is upgraded to version 5.1 when older (the upgrade's
-// own box shows a failure) and must then hold every table and column the programs use before it
+// copy of the old working database. A half-written source is undone first (undoUnfinishedChange).
+// The copy is brought to the current version (Upgrade_Database: the 5.1 tables and columns, hashes
+// for clear-text passwords; the upgrade's own box shows a failure) and must then hold every table
+// and column the programs use before it
 // replaces anything. It is written into the working database through SQLite's backup, under the
 // write lock that the safety copy (in `safetyFolder`) is made under too, so every connection sees
 // it and no save of another program is lost in between. Returns an empty text, with nothing
