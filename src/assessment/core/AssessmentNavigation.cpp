@@ -12,7 +12,11 @@ namespace {
 kivo::NamedScreens &screens()
 {
     static kivo::NamedScreens s(
-        [](const QString &name) -> kivo::ScreenBase * { return new PendingScreen(name); },
+        // Made while the opener is still the current screen: its way back leads there.
+        [](const QString &name) -> kivo::ScreenBase * {
+            const QString opener = kivo::NamedScreens::currentName();
+            return new PendingScreen(name, opener.isEmpty() ? QStringLiteral("Form77") : opener);
+        },
         [](bool returnToShell) {
             if (returnToShell)
                 kivo::returnToShell(assessmentState().programFolder, assessmentState().launch);

@@ -9,7 +9,7 @@
 // How the assessment program moves between its screens, by form name, over the shared navigator.
 // The start form stays behind as the backdrop; every other screen replaces the one before it
 // without nesting. Screens register their factories under their form names ("Form13", "Form42",
-// ...); a name without one opens a placeholder with a way back to the module menu.
+// ...); a name without one opens a placeholder with a way back to the screen that opened it.
 namespace AssessmentNavigation {
 
 using Factory = kivo::NamedScreens::Factory;

@@ -3,6 +3,7 @@
 #include "assessment/core/AssessmentLook.h"
 #include "assessment/core/AssessmentNavigation.h"
 #include "assessment/core/AssessmentState.h"
+#include "assessment/core/DbErrorBox.h"
 #include "common/AdoHelpers.h"
 #include "common/DbUi.h"
 #include "controls/bubbleframe/BubbleFrame.h"
@@ -123,9 +124,7 @@ void ModuleMenu::Load_Reasoning_PValues()
     } catch (const kivo::DbError &e) {
         // A bank that cannot give every value leaves none: no level is worked out from half a bank.
         assessmentState().reasoningPValues.reset();
-        kivo::Prompt::message(QStringLiteral("Error - ") + kivo::errorNumberText(e.number())
-                                      + QStringLiteral(" from ") + e.source() + QLatin1Char('\n') + e.description(),
-                                  kivo::PromptButtons::Ok, kivo::PromptIcon::Critical, QStringLiteral("Error"));
+        showDbErrorBox(e);
     }
     ado.ado_Close();
 }

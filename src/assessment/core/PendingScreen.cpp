@@ -10,14 +10,17 @@
 QString PendingScreen::titleFor(const QString &formName)
 {
     static const QHash<QString, QString> titles = {
-        {"Form13", "Registration"},
-        {"Form80", "Login"},
-        {"Form42", "Tests menu"},
+        {"Form20", "Non-verbal Reasoning"},
+        {"Form811", "Verbal Reasoning"},
+        {"Form25", "Word Recognition"},
+        {"Form35", "Word Construction"},
+        {"Form45", "Memory"},
     };
     return titles.value(formName, formName);
 }
 
-PendingScreen::PendingScreen(const QString &formName, QWidget *parent) : kivo::ScreenBase(parent)
+PendingScreen::PendingScreen(const QString &formName, const QString &backTo, QWidget *parent)
+    : kivo::ScreenBase(parent)
 {
     setObjectName(formName);
     setWindowTitle(QString::fromLatin1(kAssessmentDisplayName));
@@ -33,5 +36,5 @@ PendingScreen::PendingScreen(const QString &formName, QWidget *parent) : kivo::S
     notice->setAlignment(Qt::AlignCenter);
     HotLabel *menu = AssessmentLook::button(frame, "HotLabel1", QStringLiteral("Menu"), 13560, 10440, 30,
                                             QStringLiteral("Pictures/Buttons/48/menu.png"));
-    connect(menu, &HotLabel::Click, this, [] { AssessmentNavigation::show(QStringLiteral("Form77")); });
+    connect(menu, &HotLabel::Click, this, [backTo] { AssessmentNavigation::show(backTo); });
 }

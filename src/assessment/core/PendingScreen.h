@@ -3,13 +3,13 @@
 #include "platform/ScreenBase.h"
 
 // Stands in for a screen of the assessment program that is not built yet: its name, a short
-// notice and a working "Menu" button (HotLabel1) back to the module menu.
+// notice and a working "Menu" button (HotLabel1) back to the screen that opened it.
 class PendingScreen : public kivo::ScreenBase
 {
     Q_OBJECT
 
 public:
-    explicit PendingScreen(const QString &formName, QWidget *parent = nullptr);
+    PendingScreen(const QString &formName, const QString &backTo, QWidget *parent = nullptr);
 
     static QString titleFor(const QString &formName);
 };

@@ -1,0 +1,60 @@
+#include "assessment/core/AssessmentTests.h"
+
+#include "assessment/core/AssessmentNavigation.h"
+
+namespace AssessmentTests {
+
+namespace {
+
+std::function<void()> &startVerbalIQTest()
+{
+    static std::function<void()> routine;
+    return routine;
+}
+
+} // namespace
+
+const QList<TestInfo> &tests()
+{
+    static const QList<TestInfo> list = {
+        {Test::NonVerbalReasoning, "HotLabel1", "Non-verbal Reasoning", "Reasoning", "Form20",
+         "Pictures/Buttons/48/reasoning.png"},
+        {Test::VerbalReasoning, "HotLabel2", "Verbal Reasoning", "VerbalIQ", "Form811",
+         "Pictures/Buttons/48/verbal.png"},
+        {Test::WordRecognition, "HotLabel3", "Word Recognition", "Reading", "Form25",
+         "Pictures/Buttons/48/reading.png"},
+        {Test::WordConstruction, "HotLabel4", "Word Construction", "Spelling", "Form35",
+         "Pictures/Buttons/48/spelling.png"},
+        {Test::Memory, "HotLabel5", "Memory", "Memory", "Form45", "Pictures/Buttons/48/memory.png"},
+    };
+    return list;
+}
+
+const TestInfo &info(Test test)
+{
+    return tests().at(static_cast<int>(test));
+}
+
+void open(Test test)
+{
+    if (test == Test::VerbalReasoning && startVerbalIQTest())
+        startVerbalIQTest()();
+    AssessmentNavigation::show(info(test).firstScreen);
+}
+
+void setStartVerbalIQTest(std::function<void()> routine)
+{
+    startVerbalIQTest() = std::move(routine);
+}
+
+void showThankYou()
+{
+    AssessmentNavigation::show(QString::fromLatin1(kThankYou));
+}
+
+void backToTestsMenu()
+{
+    AssessmentNavigation::show(QString::fromLatin1(kTestsMenu));
+}
+
+} // namespace AssessmentTests
