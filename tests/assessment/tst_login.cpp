@@ -37,7 +37,8 @@ private:
         hidden.showName = 0;
         FixturePerson emptyFlag = person("EMPEM0666STU", "Cole", "Empty", "05/05/75");
         emptyFlag.flags = {1, QVariant(), 0, 0, 0};
-        return {dunn, carterU, done, adams, hidden, carterE, emptyFlag};
+        FixturePerson celik = person("CELAY0888YZA", "Çelik", "Ayla", "06/06/86");
+        return {dunn, carterU, done, adams, celik, hidden, carterE, emptyFlag};
     }
 
     // The login screen from the module menu, its opening run.
@@ -93,8 +94,8 @@ private slots:
     void initTestCase() { QApplication::setApplicationDisplayName(QStringLiteral("KIVO Vavu")); }
     void cleanup() { f.reset(); }
 
-    // Everyone with a test to do and allowed on the list, by surname and forename without regard
-    // to letter case; the first person's mode sets the opening prompt, a choice sets its own.
+    // Everyone with a test to do and allowed on the list, by surname and forename through the
+    // names collation (case-blind, Ç among the C's); the first person's mode sets the opening prompt, a choice sets its own.
     void listsWhoMayLogIn()
     {
         openLogin(people());
@@ -102,11 +103,12 @@ private slots:
         QStringList texts;
         for (int i = 0; i < names->count(); ++i)
             texts << names->itemText(i);
-        QCOMPARE(texts.size(), 4);
+        QCOMPARE(texts.size(), 5);
         QCOMPARE(texts[0], QStringLiteral("adams Zoe (Universal)"));
         QCOMPARE(QSet<QString>(texts.begin() + 1, texts.begin() + 3),
                  (QSet<QString>{"Carter Jo (Universal)", "Carter Jo (Evening)"}));
-        QCOMPARE(texts[3], QStringLiteral("Dunn Eve (Evening)"));
+        QCOMPARE(texts[3], QStringLiteral("Çelik Ayla (Universal)"));
+        QCOMPARE(texts[4], QStringLiteral("Dunn Eve (Evening)"));
         QCOMPARE(names->currentIndex(), 0);
         QCOMPARE(prompt(), QStringLiteral("Please choose your name and your date of birth"));
         QVERIFY(child("Combo2")->isVisible() && child("Combo3")->isVisible() && child("Combo4")->isVisible());
@@ -138,7 +140,7 @@ private slots:
     void nobodyToListOffersOnlyQuit()
     {
         QList<FixturePerson> persons = people();
-        persons = {persons[2], persons[4], persons[6]}; // all done, hidden, an empty flag
+        persons = {persons[2], persons[5], persons[7]}; // all done, hidden, an empty flag
         openLogin(persons);
         QCOMPARE(prompt(), QStringLiteral("There are no names to choose from. Please click on 'Quit'."));
         QCOMPARE(child<QComboBox>("Combo1")->count(), 0);
@@ -239,7 +241,7 @@ private slots:
     {
         QFETCH(QVariant, stored);
         QFETCH(QString, typed);
-        FixturePerson p = people()[5];
+        FixturePerson p = people()[6];
         p.password = stored;
         openLogin({p});
         typePassword(typed);

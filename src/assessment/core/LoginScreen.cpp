@@ -15,6 +15,7 @@
 #include "platform/Prompt.h"
 #include "platform/Twips.h"
 #include "platform/db/DbError.h"
+#include "platform/db/NamesCollation.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -31,12 +32,12 @@ constexpr int kDateLimit = 3;     // wrong dates of birth that end the program
 constexpr int kPasswordLimit = 6; // wrong passwords that end the program
 
 // Everyone who still has a test to do and may be listed. A row with an empty done-flag sums to
-// nothing and is left out. Ordered as the list shows the names: the surname without blanks at
-// its ends, then the forename, without regard to letter case.
-const char kStudentsSql[] =
+// nothing and is left out. Ordered as the list shows the names, through the names collation: the
+// surname without blanks at its ends, then the forename.
+const QString kStudentsSql = QStringLiteral(
     "SELECT StudentCode, Surname, Forename, DOB, GroupName, password, Dob_as_pw FROM People "
     "WHERE Reasoning + VerbalIQ + Reading + Spelling + Memory < 5 AND Show_Name = 1 "
-    "ORDER BY TRIM(Surname) COLLATE NOCASE, Forename COLLATE NOCASE";
+    "ORDER BY TRIM(Surname) COLLATE %1, Forename COLLATE %1").arg(QLatin1String(kivo::kNamesCollation));
 
 QLabel *whiteCaption(QWidget *parent, const char *name, const QString &text, int left, int top, int width)
 {
@@ -171,7 +172,7 @@ void LoginScreen::Load_Students()
     m_names->clear();
     kivo::AdoPair ado;
     try {
-        ado.ado_Open(assessmentState().dataConnectionString, QString::fromLatin1(kStudentsSql),
+        ado.ado_Open(assessmentState().dataConnectionString, kStudentsSql,
                      QStringLiteral("ReadOnly"));
         if (ado.rs().isOpen()) { // else ado_Open has shown its box and the user chose to go on
             kivo::Recordset &rs = ado.rs();

@@ -3,7 +3,6 @@
 #include "assessment/core/AssessmentLook.h"
 #include "assessment/core/AssessmentNavigation.h"
 #include "assessment/core/AssessmentState.h"
-#include "assessment/core/DbErrorBox.h"
 #include "common/AdoHelpers.h"
 #include "common/DbUi.h"
 #include "controls/bubbleframe/BubbleFrame.h"
@@ -124,7 +123,9 @@ void ModuleMenu::Load_Reasoning_PValues()
     } catch (const kivo::DbError &e) {
         // A bank that cannot give every value leaves none: no level is worked out from half a bank.
         assessmentState().reasoningPValues.reset();
-        showDbErrorBox(e);
+        kivo::Prompt::message(QStringLiteral("Error - ") + kivo::errorNumberText(e.number())
+                                      + QStringLiteral(" from ") + e.source() + QLatin1Char('\n') + e.description(),
+                                  kivo::PromptButtons::Ok, kivo::PromptIcon::Critical, QStringLiteral("Error"));
     }
     ado.ado_Close();
 }

@@ -4,8 +4,8 @@
 #include "assessment/core/AssessmentNavigation.h"
 #include "assessment/core/AssessmentState.h"
 #include "assessment/core/AssessmentTests.h"
-#include "assessment/core/DbErrorBox.h"
 #include "common/AdoHelpers.h"
+#include "common/DbUi.h"
 #include "controls/bubbleframe/BubbleFrame.h"
 #include "controls/hotlabel/HotLabel.h"
 #include "platform/OleColor.h"
@@ -167,7 +167,7 @@ void TestsMenuScreen::scoreReasoningLevel(kivo::Connection &db)
             state.TestMode = score->TestMode;
         }
     } catch (const kivo::DbError &e) {
-        showDbErrorBox(e);
+        kivo::showDbErrorBox(e); // the level stays unknown and the mode empty
     }
 }
 
