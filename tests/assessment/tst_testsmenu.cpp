@@ -5,6 +5,7 @@
 #include "assessment/core/AssessmentTests.h"
 #include "assessment/core/TestsMenuScreen.h"
 #include "assessment/core/ThankYouScreen.h"
+#include "platform/CursorFile.h"
 
 #include <QImage>
 #include <QPainter>
@@ -55,6 +56,11 @@ private:
         QImage tick(48, 48, QImage::Format_RGB32);
         tick.fill(Qt::green);
         QVERIFY(tick.save(f->program + "/Pictures/Screens/tick48.png"));
+        // The large pointer of the program folder.
+        QDir().mkpath(f->program + "/SYSTEM");
+        QImage pointer(48, 48, QImage::Format_ARGB32);
+        pointer.fill(Qt::black);
+        QVERIFY(kivo::writeCursorFile(f->program + "/SYSTEM/large.cur", pointer, QPoint(2, 2), nullptr));
 
         FixturePerson zoe = person(kCode, "adams", "Zoe", "05/03/85");
         zoe.flags = flagsOf(flags);
@@ -119,6 +125,8 @@ private slots:
         openMenuFor(flags);
         QVERIFY(!child("bfrMENU")->isVisible());
         QCOMPARE(enabled(), QStringLiteral("00000"));
+        QVERIFY(QGuiApplication::overrideCursor()); // the module menu left the standard arrow
+        QCOMPARE(QGuiApplication::overrideCursor()->pixmap().size(), QSize(48, 48)); // the large pointer
         menu()->Timer1_Timer();
         QVERIFY(child("bfrMENU")->isVisible());
         QCOMPARE(child<QLabel>("Label1")->text(), QStringLiteral("Zoe adams"));

@@ -4,6 +4,7 @@
 #include "assessment/core/AssessmentNavigation.h"
 #include "assessment/core/AssessmentState.h"
 #include "assessment/core/AssessmentTests.h"
+#include "assessment/services/Presentation.h"
 #include "common/AdoHelpers.h"
 #include "common/DbUi.h"
 #include "controls/bubbleframe/BubbleFrame.h"
@@ -88,6 +89,7 @@ TestsMenuScreen::TestsMenuScreen(QWidget *parent) : kivo::ScreenBase(parent)
 
     // Nothing of the menu shows until the opening has decided whether it is shown at all.
     bubble->hide();
+    Show_Large_Cursor(); // a choice is expected here
 
     m_timer1 = new QTimer(this);
     m_timer1->setObjectName(QStringLiteral("Timer1"));
