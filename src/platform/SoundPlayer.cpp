@@ -1,5 +1,6 @@
 #include "platform/SoundPlayer.h"
 
+#include "platform/DeadlineLoop.h"
 #include "platform/InputGate.h"
 #include "platform/NestedLoop.h"
 #include "platform/WavInfo.h"
@@ -12,7 +13,6 @@
 #include <QFile>
 #include <QPointer>
 #include <QSoundEffect>
-#include <QTimer>
 #include <QUrl>
 
 #include <optional>
@@ -116,8 +116,7 @@ bool SoundPlayer::play(const QString &path, bool holdInput)
     NestedLoop nested;
     QEventLoop loop;
     s.waitLoop = &loop;
-    QTimer::singleShot(int(*ms), Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec();
+    runUntil(loop, s.endsAt);
     if (s.generation == mine)
         s.playing = false;
     return true;

@@ -1,11 +1,11 @@
 #include "platform/Wait.h"
 
+#include "platform/DeadlineLoop.h"
 #include "platform/InputGate.h"
 #include "platform/NestedLoop.h"
 #include "platform/TenthsTimer.h"
 
 #include <QEventLoop>
-#include <QTimer>
 
 #include <optional>
 
@@ -42,10 +42,10 @@ void Wait::milliseconds(int ms, bool holdInput)
     std::optional<InputHold> hold;
     if (holdInput)
         hold.emplace(true);
+    const QDeadlineTimer deadline(ms, Qt::PreciseTimer);
     NestedLoop nested;
     QEventLoop loop;
-    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec();
+    runUntil(loop, deadline);
 }
 
 } // namespace kivo
