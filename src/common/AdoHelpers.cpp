@@ -115,19 +115,4 @@ void AdoPair::ado_RSCount(qint16 &intNoOfRecords)
     }
 }
 
-bool withConnection(const QString &connectionString, const std::function<void(Connection &)> &task)
-{
-    for (;;) {
-        try {
-            Connection connection;
-            connection.open(connectionString);
-            task(connection);
-            return true;
-        } catch (const DbError &error) {
-            if (showDbErrorBox(error) != AdoBoxAnswer::Retry)
-                return false;
-        }
-    }
-}
-
 } // namespace kivo

@@ -6,7 +6,6 @@
 #include <QString>
 #include <QVariantMap>
 
-#include <functional>
 #include <memory>
 
 namespace kivo {
@@ -47,9 +46,5 @@ private:
     std::unique_ptr<Connection> m_cn;
     std::unique_ptr<Recordset> m_rs;
 };
-
-// Runs a task on a connection of its own to the database. A failure shows the database error box
-// (showDbErrorBox): Retry runs the whole task again on a new connection; Abort and Ignore give false.
-bool withConnection(const QString &connectionString, const std::function<void(Connection &)> &task);
 
 } // namespace kivo

@@ -7,7 +7,7 @@
 #include "admin/reports/IndividualReportLink.h"
 #include "admin/reports/RatingChartBackground.h"
 #include "admin/reports/ResultsData.h"
-#include "common/AdoHelpers.h"
+#include "common/DbTask.h"
 #include "controls/hotlabel/HotLabel.h"
 #include "platform/Fonts.h"
 #include "platform/OleColor.h"
@@ -285,7 +285,7 @@ void ResultsScreen::DoModule(int index)
     m_scores.NonVerbalCategory = 0;
     m_scores.VerbalCategory = 0;
     Load_Comment(index);
-    const bool scored = kivo::withConnection(adminState().dataConnectionString, [&](kivo::Connection &db) {
+    const bool scored = kivo::runDbTask(adminState().dataConnectionString, [&](kivo::Connection &db) {
         if (!m_tables)
             m_tables = kivo::loadScoringTables(db);
         m_scores = kivo::scorePerson(db, e.StudentCode, {e.Reasoning, e.VerbalIQ, e.Reading, e.Spelling, e.Memory},
@@ -373,7 +373,7 @@ void ResultsScreen::Load_Comment(int index)
     const QString code = StudentList().at(index).StudentCode;
     m_commentUnsaved = false;
     m_comment.CommentText.clear();
-    kivo::withConnection(adminState().dataConnectionString, [&](kivo::Connection &db) {
+    kivo::runDbTask(adminState().dataConnectionString, [&](kivo::Connection &db) {
         m_comment.CommentText = kivo::results::readComment(db, code);
     });
 }
@@ -383,7 +383,7 @@ void ResultsScreen::Save_Comment(int index)
     const QString code = StudentList().at(index).StudentCode;
     qint64 written = 0;
     m_commentUnsaved = true;
-    if (!kivo::withConnection(adminState().dataConnectionString, [&](kivo::Connection &db) {
+    if (!kivo::runDbTask(adminState().dataConnectionString, [&](kivo::Connection &db) {
             written = kivo::results::writeComment(db, code, m_comment.CommentText);
         }))
         return;
