@@ -41,7 +41,11 @@ IniFile IniFile::parse(const QByteArray &contents)
         const QString key = line.left(eq).trimmed().toString().toLower();
         if (key.isEmpty() || current->contains(key))
             continue;
-        current->insert(key, line.mid(eq + 1).trimmed().toString());
+        QStringView value = line.mid(eq + 1).trimmed();
+        // Quotes around the whole value are dropped, as the usual INI readers do.
+        if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front())
+            value = value.mid(1, value.size() - 2);
+        current->insert(key, value.toString());
     }
     return ini;
 }

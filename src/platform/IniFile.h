@@ -9,7 +9,7 @@ namespace kivo {
 
 // Reader for product.ini. Not QSettings: that treats "\" as an escape and splits values at ",".
 // Sections and keys match without regard to case; a value is the text after the first "=",
-// trimmed, kept verbatim otherwise. Lines starting with ";" are comments. Where a key appears
+// trimmed, without the quotes when a pair of " or ' encloses it, kept verbatim otherwise. Lines starting with ";" are comments. Where a key appears
 // twice in a section, the first one counts.
 class IniFile
 {

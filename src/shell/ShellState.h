@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/datafolder/DataFolder.h"
 #include "common/launch/LaunchArguments.h"
 
 #include <QString>
@@ -25,13 +26,10 @@ struct ShellState
     QString programFolder;
     // The whole command line after the program name, as one text.
     QString commandLine;
-    // The configured share folder with its trailing "/", empty when none is named; it stays set
-    // when the working database was not found there (the menu's write test still uses it).
-    QString shareFolder;
-    // product.ini allusersextension as read.
-    QString allUsersExtension;
-    // The default data folder as the shared resolver settles it, with its trailing "/".
-    QString defaultFolder;
+    // Where the data lives, as the shared resolver settles it from product.ini's share setting:
+    // its shareFolder is the configured share with its trailing "/" (empty when none is named) and
+    // stays set when the working database was not found there (the menu's write test still uses it).
+    kivo::DataFolder data;
     kivo::LaunchArguments launch;
     // Settings of product.ini [SETTINGS], with their defaults.
     QString websiteAddress;

@@ -4,7 +4,6 @@
 #include "common/datafolder/DataFolder.h"
 #include "library/ApplicationSetting.h"
 #include "library/SimpleADO.h"
-#include "library/SystemAPI.h"
 #include "library/TracedError.h"
 #include "platform/CommonAppData.h"
 #include "platform/IniFile.h"
@@ -13,7 +12,6 @@
 #include "shell/ShellState.h"
 #include "common/ProductRow.h"
 #include "platform/db/ConnectionString.h"
-#include "platform/PathSeparators.h"
 
 #include <QDir>
 #include <QFile>
@@ -84,26 +82,21 @@ bool CheckDateFormat()
 QString GetAllUsersDataFolder()
 {
     const QString folder = kivo::commonAppDataFolder();
-    QString problem;
-    if (folder.isEmpty() || QFileInfo(folder).isRelative())
-        problem = QStringLiteral("Folder Not Valid on this OS");
-    else if (!QFileInfo(folder).isDir())
-        problem = QString::fromLatin1(kivo::kFolderDoesNotExist);
+    const QString problem = kivo::commonFolderProblem(folder);
     if (problem.isEmpty())
         return folder;
     kivo::Prompt::message(problem);
     endProgramNow(1);
 }
 
-QString shareWarningText(const QString &databaseName, const QString &sharePath)
+QString shareWarningText(const QString &sharePath)
 {
-    ShellState &s = shellState();
-    QString text = QStringLiteral("Please check that the file ") + databaseName + QStringLiteral(" is in the folder ")
-        + sharePath + QLatin1Char('\n');
+    QString text = QStringLiteral("Please check that the file ") + QLatin1String(kivo::kWorkingDatabaseName)
+        + QStringLiteral(" is in the folder ") + sharePath + QLatin1Char('\n');
     text += QStringLiteral("Otherwise I will always use the database in the the default path:\n");
-    text += s.defaultFolder + QStringLiteral(".\n\n");
+    text += shellState().data.defaultFolder + QStringLiteral(".\n\n");
     text += QStringLiteral("To avoid this message and use the default path please edit the file \n");
-    text += kivo::productIniPath(s.programFolder);
+    text += kivo::productIniPath(shellState().programFolder);
     text += QStringLiteral(" so there is nothing after the equals sign in 'database_sharepath='");
     return text;
 }
@@ -115,10 +108,14 @@ void GetInitialisationData()
         kivo::ApplicationSetting &set = setting();
         const QString common = GetAllUsersDataFolder();
 
-        const kivo::SystemAPI api;
-        const QString ini = kivo::productIniPath(s.programFolder);
+        // product.ini is read once per start; a missing file, section or key reads "Not Found".
+        const QString iniPath = kivo::productIniPath(s.programFolder);
+        const std::optional<kivo::IniFile> ini = kivo::IniFile::load(iniPath);
         const auto read = [&](const char *section, const char *key) {
-            return api.GetIniValue(ini, QLatin1String(section), QLatin1String(key));
+            std::optional<QString> value;
+            if (ini)
+                value = ini->value(QLatin1String(section), QLatin1String(key));
+            return value.value_or(QStringLiteral("Not Found"));
         };
 
         bool numeric = false;
@@ -129,46 +126,36 @@ void GetInitialisationData()
         set.setAdminPDF(read("SETTINGS", "adminpdf"));
         set.setGuidePDF(read("SETTINGS", "guidepdf"));
         set.setVersion(read("SETTINGS", "versionnumber"));
-        const QString database = read("SETTINGS", "database");
-        s.allUsersExtension = read("SETTINGS", "allusersextension");
-        const QString administration = read("SETTINGS", "administration");
-        const QString assessment = read("SETTINGS", "assessment");
         s.websiteAddress = settingOr(read("SETTINGS", "website"), kDefaultWebsite);
         s.readerAddress = settingOr(read("SETTINGS", "pdfreaderaddress"), kDefaultReaderAddress);
-        s.launch = kivo::LaunchArguments::forProgramFolder(s.programFolder);
-
+        s.launch = kivo::LaunchArguments::fromIni(ini ? &*ini : nullptr);
         set.setBaseDirectory(s.programFolder);
 
-        // The share: a missing key is told apart from an empty one; one character counts as none.
-        const std::optional<kivo::IniFile> file = kivo::IniFile::load(ini);
-        std::optional<QString> shareKey;
-        if (file)
-            shareKey = file->value(QStringLiteral("SETTINGS"), QStringLiteral("database_sharepath"));
-        QString sharePath = kivo::withForwardSlashes(shareKey.value_or(QStringLiteral("Not Found")).trimmed());
-        if (!sharePath.endsWith(QLatin1Char('/')) && sharePath.size() > 1)
-            sharePath += QLatin1Char('/');
-        std::optional<QString> resolverShare = shareKey;
-        if (shareKey && sharePath.size() < 2)
-            resolverShare = QString();
+        // The database names and the data sub-path are the fixed ones of the shared resolver, so
+        // that the shell and both modules always work on the same files. A missing share key is
+        // told apart from an empty one; one character counts as none.
+        std::optional<QString> share;
+        if (ini)
+            share = ini->value(QStringLiteral("SETTINGS"), QStringLiteral("database_sharepath"));
+        if (share && share->trimmed().size() < 2)
+            share = QString();
+        s.data = kivo::resolveDataFolder(iniPath, ini.has_value(), share, common);
 
-        const kivo::DataFolder folder = kivo::resolveDataFolder(ini, true, resolverShare, common);
-        s.defaultFolder = folder.defaultFolder;
-        // A missing key has no folder to test; the default folder is tested instead.
-        s.shareFolder = (shareKey && sharePath.size() >= 2) ? sharePath : QString();
-
-        set.setDatabaseFilename(folder.workingDatabasePath);
-        set.setEmptyDatabaseFilename(folder.templatePath);
-        if (!folder.usesShare()) {
-            if (folder.reason == kivo::DataFolder::Reason::ShareWithoutDatabase
-                || folder.reason == kivo::DataFolder::Reason::KeyMissing)
-                kivo::Prompt::message(shareWarningText(database, sharePath), kivo::PromptButtons::Ok,
-                                      kivo::PromptIcon::Critical, QStringLiteral("Warning"));
+        set.setDatabaseFilename(s.data.workingDatabasePath);
+        set.setEmptyDatabaseFilename(s.data.templatePath);
+        if (!s.data.usesShare()) {
+            // A missing key reads "Not Found", which names no folder.
+            if (s.data.reason == kivo::DataFolder::Reason::ShareWithoutDatabase
+                || s.data.reason == kivo::DataFolder::Reason::KeyMissing)
+                kivo::Prompt::message(shareWarningText(share ? s.data.shareFolder : QStringLiteral("Not Found/")),
+                                      kivo::PromptButtons::Ok, kivo::PromptIcon::Critical,
+                                      QStringLiteral("Warning"));
             if (!QFileInfo(set.DatabaseFilename()).isFile())
                 copyTemplate(set.EmptyDatabaseFilename(), set.DatabaseFilename());
         }
 
-        set.setAdministrationModule(administration);
-        set.setAssessmentModule(assessment);
+        set.setAdministrationModule(read("SETTINGS", "administration"));
+        set.setAssessmentModule(read("SETTINGS", "assessment"));
         set.setConnectionString(kivo::connectionStringFor(set.DatabaseFilename()));
         set.setHostApplicationName(QLatin1String(kDisplayName) + QStringLiteral(" Menu"));
     } catch (const ProgramEnded &) {
@@ -206,10 +193,8 @@ QString CheckPassword(const QString &typed)
 
 QString probeFolder()
 {
-    const ShellState &s = shellState();
-    if (!s.shareFolder.isEmpty())
-        return s.shareFolder;
-    return s.defaultFolder;
+    const kivo::DataFolder &data = shellState().data;
+    return data.shareFolder.isEmpty() ? data.defaultFolder : data.shareFolder;
 }
 
 bool CheckFolderPermissions()

@@ -21,8 +21,8 @@ QString GetAllUsersDataFolder();
 // shared with the modules) and copies the empty template to a missing working database in the
 // default folder. Raises a kivo::TracedError with its trace line.
 void GetInitialisationData();
-// The "Warning" box's text when a named share lacks the working database.
-QString shareWarningText(const QString &databaseName, const QString &sharePath);
+// The "Warning" box's text when a named share lacks the working database (or no share is named).
+QString shareWarningText(const QString &sharePath);
 
 // Reads the product's password list from Customer_Details; true when the row was found.
 // Raises a kivo::TracedError with its trace line.

@@ -1,6 +1,5 @@
 // KivoShell: the menu shell that the user starts. It checks the date format, settles the data
 // folder, asks for the administrator's password and starts one of the two modules.
-#include "common/launch/LaunchArguments.h"
 #include "shell/ShellState.h"
 #include "shell/WaitScreen.h"
 
@@ -16,7 +15,6 @@ int main(int argc, char *argv[])
     ShellState &s = shellState();
     s.programFolder = QCoreApplication::applicationDirPath();
     s.commandLine = QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
-    s.launch = kivo::LaunchArguments::forProgramFolder(s.programFolder);
 
     WaitScreen window;
     QObject::connect(&window, &WaitScreen::finished, &app, &QCoreApplication::quit, Qt::QueuedConnection);

@@ -109,13 +109,42 @@ private slots:
                  qPrintable(box.text));
     }
 
-    void commonFolderMissingEndsWithoutShell()
+    // product.ini that is there but cannot be read says so; the start goes on in the default folder.
+    void unreadableIniIsReported()
     {
         AssessmentFixture f;
-        qputenv("KIVO_COMMON_APPDATA", f.tmp.filePath("nowhere").toUtf8());
+        AssessmentFixture::makeDatabase(f.database, 2);
+        QVERIFY(QFile::remove(f.program + "/product.ini"));
+        QVERIFY(QDir().mkdir(f.program + "/product.ini"));
         QVERIFY(f.start());
         QCOMPARE(f.boxes().size(), 1);
-        QCOMPARE(f.boxes().first().text, QStringLiteral("Folder Does Not Exist"));
+        QCOMPARE(f.boxes().first().title, QStringLiteral("Error"));
+        QCOMPARE(f.boxes().first().text,
+                 QStringLiteral("Error Reading INI File -  75 from KivoTest\nPath/file access error"));
+        QCOMPARE(AssessmentNavigation::currentName(), QStringLiteral("Form77"));
+        QCOMPARE(assessmentState().workingDatabasePath, f.database);
+    }
+
+    void commonFolderMissingEndsWithoutShell_data()
+    {
+        QTest::addColumn<QString>("common"); // below the test's folder; "=": as it stands
+        QTest::addColumn<QString>("text");
+        QTest::newRow("no such folder") << "nowhere" << "Folder Does Not Exist";
+        QTest::newRow("a file, not a folder") << "afile" << "Folder Not Valid on this OS";
+        QTest::newRow("a relative folder") << "=relative/data" << "Folder Not Valid on this OS";
+    }
+    void commonFolderMissingEndsWithoutShell()
+    {
+        QFETCH(QString, common);
+        QFETCH(QString, text);
+        AssessmentFixture f;
+        QFile file(f.tmp.filePath("afile"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        qputenv("KIVO_COMMON_APPDATA", (common.startsWith('=') ? common.mid(1) : f.tmp.filePath(common)).toUtf8());
+        QVERIFY(f.start());
+        QCOMPARE(f.boxes().size(), 1);
+        QCOMPARE(f.boxes().first().text, text);
         QCOMPARE(f.boxes().first().icon, kivo::PromptIcon::None);
         QCOMPARE(f.exits, QList<int>{1});
         QVERIFY(f.launched.isEmpty());

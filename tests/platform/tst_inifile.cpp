@@ -30,6 +30,12 @@ static const QByteArray sample =
     "empty=\r\n"
     "Versionnumber=5.1\r\n"
     "versionnumber=9.9\r\n"
+    "quoted = \"/srv/kivo\" \r\n"
+    "single='C:\\Data'\r\n"
+    "inner=say \"hi\"\r\n"
+    "unpaired=\"open\r\n"
+    "mixed=\"both'\r\n"
+    "onequote=\"\r\n"
     "no equals sign here\r\n"
     "[ other ]\r\n"
     "database=KIVORuzaData.mdb\r\n";
@@ -50,6 +56,12 @@ void TstIniFile::value_data()
     QTest::newRow("value after the first '='") << "SETTINGS" << "formula" << true << "a=b=c";
     QTest::newRow("empty value is found and empty") << "SETTINGS" << "empty" << true << "";
     QTest::newRow("first of a repeated key") << "SETTINGS" << "versionnumber" << true << "5.1";
+    QTest::newRow("double quotes round the value dropped") << "SETTINGS" << "quoted" << true << "/srv/kivo";
+    QTest::newRow("single quotes round the value dropped") << "SETTINGS" << "single" << true << "C:\\Data";
+    QTest::newRow("quotes inside the value kept") << "SETTINGS" << "inner" << true << "say \"hi\"";
+    QTest::newRow("an unpaired quote kept") << "SETTINGS" << "unpaired" << true << "\"open";
+    QTest::newRow("different quotes kept") << "SETTINGS" << "mixed" << true << "\"both'";
+    QTest::newRow("a lone quote kept") << "SETTINGS" << "onequote" << true << "\"";
     QTest::newRow("commented key is missing") << "SETTINGS" << "database" << false << "";
     QTest::newRow("indented comment is skipped") << "SETTINGS" << "; indented comment" << false << "";
     QTest::newRow("key of another section") << "SETUP" << "database" << false << "";

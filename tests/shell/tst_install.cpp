@@ -23,12 +23,29 @@ private slots:
         bool numeric = false;
         value("SETUP", "productid").toInt(&numeric);
         QVERIFY(numeric);
-        QCOMPARE(value("SETTINGS", "database"), QStringLiteral("KIVORuzaData.mdb"));
-        QCOMPARE(value("SETTINGS", "emptydatabase"), QStringLiteral("KIVORuzaEmptyDatabase.mdb"));
-        QCOMPARE(value("SETTINGS", "allusersextension"), QStringLiteral("/Vamor Research/KIVO Vavu/5.0/"));
+        // The shell shows the version that the module menu and the printouts show.
+        QCOMPARE(value("SETTINGS", "versionnumber"), QStringLiteral("Version 5.13"));
         QCOMPARE(value("SETTINGS", "database_sharepath"), QString());
         QVERIFY(!value("SETTINGS", "supportaddress").isEmpty());
         QVERIFY(value("SETTINGS", "supportaddress") != QLatin1String("Not Found"));
+    }
+
+    // The menu hands the manuals to the desktop: there is an opener with a program for each kind.
+    void desktopOpensTheManuals_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::newRow("PDF manuals") << "application/pdf";
+        QTest::newRow("HTML guide") << "text/html";
+    }
+    void desktopOpensTheManuals()
+    {
+        QFETCH(QString, type);
+        QProcess query;
+        query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), type});
+        QVERIFY2(query.waitForFinished(10000), "xdg-mime is missing (package xdg-utils)");
+        const QString program = QString::fromLocal8Bit(query.readAllStandardOutput()).trimmed();
+        QVERIFY2(!program.isEmpty(), qPrintable("nothing opens " + type));
+        QVERIFY2(QFileInfo::exists("/usr/share/applications/" + program), qPrintable(program));
     }
 
     void namedFilesExist_data()
@@ -75,7 +92,7 @@ private slots:
         QTemporaryDir dir;
         const QString source = QStringLiteral(KIVO_TEST_DATA_DIR "/../../content/shell/admin-manual.html");
         QList<QByteArray> made;
-        for (const QString name : {QStringLiteral("a.pdf"), QStringLiteral("b.pdf")}) {
+        for (const QString &name : {QStringLiteral("a.pdf"), QStringLiteral("b.pdf")}) {
             QProcess tool;
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));

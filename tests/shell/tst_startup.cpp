@@ -168,6 +168,8 @@ private slots:
             << QByteArray("database_sharepath=SHARE\n") << "database" << true << "" << true;
         QTest::newRow("only the template in the share")
             << QByteArray("database_sharepath=SHARE/\n") << "template" << false << "SHARE/" << true;
+        QTest::newRow("quoted share holding the database")
+            << QByteArray("database_sharepath=\"SHARE\"\n") << "database" << true << "" << true;
         QTest::newRow("key empty") << QByteArray("database_sharepath=\n") << "" << false << "" << false;
         QTest::newRow("single character") << QByteArray("database_sharepath=\\\n") << "" << false << "" << false;
         QTest::newRow("key missing") << QByteArray() << "" << false << "Not Found/" << false;
@@ -216,6 +218,29 @@ private slots:
                                    + "/product.ini so there is nothing after the equals sign in "
                                      "'database_sharepath='");
         }
+    }
+
+    // The database names and the data sub-path are fixed: product.ini cannot send the shell to other
+    // files than the ones both modules use, and the warning names the file really looked for.
+    void databaseNamesAreFixed()
+    {
+        ShellFixture f(QStringLiteral("DefaultPassword"));
+        const QString share = f.tmp.filePath("share");
+        QDir().mkpath(share);
+        f.writeIni(ShellFixture::standardIni("database_sharepath=" + share.toUtf8() + "\n")
+                       .replace("database=KIVORuzaData.mdb", "database=Other.mdb")
+                       .replace("emptydatabase=KIVORuzaEmptyDatabase.mdb", "emptydatabase=OtherEmpty.mdb")
+                       .replace("allusersextension=/Vamor Research/KIVO Vavu/5.0/", "allusersextension=/Else/"));
+        kivo::ApplicationSetting &s = f.newSetting();
+        StartupRoad::GetInitialisationData();
+        QCOMPARE(s.DatabaseFilename(), f.dataFolder + "KIVORuzaData.mdb");
+        QCOMPARE(s.EmptyDatabaseFilename(), f.dataFolder + "KIVORuzaEmptyDatabase.mdb");
+        QVERIFY(QFileInfo::exists(f.dataFolder + "KIVORuzaData.mdb"));
+        QCOMPARE(StartupRoad::probeFolder(), share + "/");
+        QCOMPARE(kivo::Prompt::shown().size(), 1);
+        QVERIFY2(kivo::Prompt::shown().first().text.startsWith("Please check that the file KIVORuzaData.mdb is in "
+                                                               "the folder " + share + "/\n"),
+                 qPrintable(kivo::Prompt::shown().first().text));
     }
 
     void paddedProductRowIsTheOneRead()

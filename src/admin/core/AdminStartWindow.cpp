@@ -63,14 +63,13 @@ void AdminStartWindow::Timer1_Timer()
     AdminState &s = adminState();
 
     const kivo::DataFolder folder = kivo::resolveDataFolder(s.programFolder);
+    for (const kivo::FolderBox &box : kivo::moduleFolderBoxes(folder, QStringLiteral("KivoAdmin")))
+        kivo::Prompt::message(box.text, kivo::PromptButtons::Ok,
+                              box.critical ? kivo::PromptIcon::Critical : kivo::PromptIcon::None, box.title);
     if (!folder.found()) {
-        kivo::Prompt::message(QString::fromLatin1(kivo::kFolderDoesNotExist));
         AdminNavigation::endProgram(false, 1);
         return;
     }
-    if (folder.moduleWarns())
-        kivo::Prompt::message(kivo::moduleWarningText(folder), kivo::PromptButtons::Ok, kivo::PromptIcon::Critical,
-                              QString::fromLatin1(kivo::kModuleWarningTitle));
     s.workingDatabasePath = folder.workingDatabasePath;
     s.templatePath = folder.templatePath;
     s.archivesFolder = folder.archivesFolder;

@@ -6,6 +6,7 @@
 #include "admin/core/PasswordDialog.h"
 #include "common/AdoHelpers.h"
 #include "common/Password.h"
+#include "common/ProductVersion.h"
 #include "controls/hotlabel/HotLabel.h"
 #include "platform/Prompt.h"
 #include "platform/Twips.h"
@@ -55,7 +56,8 @@ SettingsScreen::SettingsScreen(QWidget *parent) : kivo::ScreenBase(parent)
     change->setEnabled(!adminState().viewing);
     print->setEnabled(!adminState().viewing);
     showIndicator();
-    version->setText(QStringLiteral("Version 5.13       [26 May 2015]"));
+    version->setText(QLatin1String(kivo::kVersionText) + QStringLiteral("       [") + QLatin1String(kivo::kReleaseDate)
+                     + QLatin1Char(']'));
 }
 
 void SettingsScreen::showIndicator()

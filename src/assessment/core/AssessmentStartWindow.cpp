@@ -45,14 +45,13 @@ void AssessmentStartWindow::Timer1_Timer()
 
     // The same rule as the shell and the administration program, so all three use one database.
     const kivo::DataFolder folder = kivo::resolveDataFolder(s.programFolder);
+    for (const kivo::FolderBox &box : kivo::moduleFolderBoxes(folder, QStringLiteral("KivoTest")))
+        kivo::Prompt::message(box.text, kivo::PromptButtons::Ok,
+                              box.critical ? kivo::PromptIcon::Critical : kivo::PromptIcon::None, box.title);
     if (!folder.found()) {
-        kivo::Prompt::message(QString::fromLatin1(kivo::kFolderDoesNotExist));
         AssessmentNavigation::endProgram(false, 1);
         return;
     }
-    if (folder.moduleWarns())
-        kivo::Prompt::message(kivo::moduleWarningText(folder), kivo::PromptButtons::Ok, kivo::PromptIcon::Critical,
-                              QString::fromLatin1(kivo::kModuleWarningTitle));
 
     s.workingDatabasePath = folder.workingDatabasePath;
     s.templatePath = folder.templatePath;

@@ -5,6 +5,7 @@
 #include "assessment/core/AssessmentState.h"
 #include "common/AdoHelpers.h"
 #include "common/DbUi.h"
+#include "common/ProductVersion.h"
 #include "controls/bubbleframe/BubbleFrame.h"
 #include "controls/hotlabel/HotLabel.h"
 #include "platform/Clock.h"
@@ -45,7 +46,7 @@ ModuleMenu::ModuleMenu(QWidget *parent) : kivo::ScreenBase(parent)
     AssessmentLook::style(title, QStringLiteral("Verdana"), 26.25, 0x00800000, true);
     title->setAlignment(Qt::AlignCenter);
 
-    QLabel *version = AssessmentLook::label(m_frame, "Label4", QStringLiteral("Version 5.13"), 12840, 120, 2295, 255);
+    QLabel *version = AssessmentLook::label(m_frame, "Label4", QLatin1String(kivo::kVersionText), 12840, 120, 2295, 255);
     AssessmentLook::style(version, QStringLiteral("Calibri"), 9.75, 0x00808080);
     version->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 

@@ -50,13 +50,23 @@ void setPathsIn(DataFolder &f, const QString &folder)
 bool DataFolder::moduleWarns() const
 {
     return reason == Reason::ShareWithoutDatabase || reason == Reason::KeyMissing
-        || reason == Reason::IniMissing || reason == Reason::IniUnreadable;
+        || reason == Reason::IniMissing;
 }
 
 QString productIniPath(const QString &programFolder)
 {
     const QString found = findFileIgnoringCase(programFolder, QStringLiteral("product.ini"));
     return found.isEmpty() ? QDir(programFolder).filePath(QStringLiteral("product.ini")) : found;
+}
+
+QString commonFolderProblem(const QString &commonFolder)
+{
+    const QFileInfo info(commonFolder);
+    if (commonFolder.isEmpty() || info.isRelative() || (info.exists() && !info.isDir()))
+        return QString::fromLatin1(kFolderNotValid);
+    if (!info.isDir())
+        return QString::fromLatin1(kFolderDoesNotExist);
+    return {};
 }
 
 DataFolder resolveDataFolder(const QString &programFolder)
@@ -66,8 +76,8 @@ DataFolder resolveDataFolder(const QString &programFolder)
     std::optional<QString> share;
     bool iniFound = false;
     bool unreadable = false;
-    if (info.isFile()) {
-        const std::optional<IniFile> ini = IniFile::load(iniPath);
+    if (info.exists()) { // a folder of that name, or a file that cannot be read, is unreadable
+        const std::optional<IniFile> ini = info.isFile() ? IniFile::load(iniPath) : std::nullopt;
         if (ini) {
             iniFound = true;
             share = ini->value(QStringLiteral("SETTINGS"), QStringLiteral("database_sharepath"));
@@ -107,7 +117,7 @@ DataFolder resolveDataFolder(const QString &iniPath, bool iniFound,
         }
     }
 
-    if (common.isEmpty() || !QFileInfo(common).isDir()) {
+    if (!commonFolderProblem(common).isEmpty()) {
         f.reason = DataFolder::Reason::CommonFolderMissing;
         return f;
     }
@@ -135,6 +145,26 @@ QString moduleWarningText(const DataFolder &folder)
     text += folder.iniPath
         + QStringLiteral(" so there is nothing after the equals sign in 'database_sharepath='");
     return text;
+}
+
+} // namespace kivo
+
+namespace kivo {
+
+QList<FolderBox> moduleFolderBoxes(const DataFolder &folder, const QString &programName)
+{
+    QList<FolderBox> boxes;
+    // The number and description of a file that cannot be read, as the error box words them.
+    if (folder.reason == DataFolder::Reason::IniUnreadable)
+        boxes.append({QStringLiteral("Error"),
+                      QStringLiteral("Error Reading INI File -  75 from ") + programName
+                          + QStringLiteral("\nPath/file access error"),
+                      false});
+    if (!folder.found())
+        boxes.append({QString(), commonFolderProblem(folder.commonFolder), false});
+    else if (folder.moduleWarns())
+        boxes.append({QString::fromLatin1(kModuleWarningTitle), moduleWarningText(folder), true});
+    return boxes;
 }
 
 } // namespace kivo

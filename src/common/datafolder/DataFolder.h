@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -37,7 +38,8 @@ struct DataFolder
     bool usesShare() const { return reason == Reason::ShareHoldsDatabase; }
     bool found() const { return reason != Reason::CommonFolderMissing; }
     // The two modules warn before falling back when a share was named without the database,
-    // and when the key or product.ini is missing, but not when the key is empty.
+    // and when the key or product.ini is missing, but not when the key is empty (nor when
+    // product.ini cannot be read: that has a box of its own).
     bool moduleWarns() const;
 };
 
@@ -64,7 +66,23 @@ QString moduleWarningText(const DataFolder &folder);
 // The title of that box ("Warning", critical icon, OK).
 inline constexpr char kModuleWarningTitle[] = "Warning";
 
-// The box text when the common folder is missing.
+// The box texts when the common folder cannot be used: it is not there, or no absolute folder
+// can be named at all.
 inline constexpr char kFolderDoesNotExist[] = "Folder Does Not Exist";
+inline constexpr char kFolderNotValid[] = "Folder Not Valid on this OS";
+// Which of the two applies to a common folder; empty when it can be used.
+QString commonFolderProblem(const QString &commonFolder);
+
+// A box that a module shows once its data folder is settled.
+struct FolderBox
+{
+    QString title; // empty: the program's own title
+    QString text;
+    bool critical = false;
+};
+// The boxes in the order shown: "Error Reading INI File - ..." (titled "Error") when product.ini
+// is there but cannot be read, the folder problem when there is no data folder (the module then
+// ends), or the warning before the module falls back to the default folder.
+QList<FolderBox> moduleFolderBoxes(const DataFolder &folder, const QString &programName);
 
 } // namespace kivo

@@ -7,8 +7,13 @@ namespace kivo {
 
 LaunchArguments LaunchArguments::forProgramFolder(const QString &programFolder)
 {
-    LaunchArguments settings;
     const std::optional<IniFile> ini = IniFile::load(productIniPath(programFolder));
+    return fromIni(ini ? &*ini : nullptr);
+}
+
+LaunchArguments LaunchArguments::fromIni(const IniFile *ini)
+{
+    LaunchArguments settings;
     if (!ini)
         return settings;
     const QString section = QStringLiteral("SETTINGS");

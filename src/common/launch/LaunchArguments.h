@@ -5,6 +5,8 @@
 
 namespace kivo {
 
+class IniFile;
+
 // The command lines that tie the modules to the shell: the shell starts a module with the launch
 // argument as its whole command line; a module starts the shell with the return argument.
 // Both are settings: product.ini [SETTINGS] launchargument and returnargument, when present and
@@ -21,6 +23,8 @@ struct LaunchArguments
 
     // The settings of the product.ini in programFolder (defaults where it or a key is missing).
     static LaunchArguments forProgramFolder(const QString &programFolder);
+    // The same from a product.ini already read (null: none could be read).
+    static LaunchArguments fromIni(const IniFile *ini);
 };
 
 // The command line after the program name, taken as one text, compared exactly (no trimming,

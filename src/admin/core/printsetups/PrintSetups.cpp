@@ -1,18 +1,19 @@
 #include "admin/core/printsetups/PrintSetups.h"
 
+#include "common/ProductVersion.h"
+#include "platform/BusyPointer.h"
 #include "platform/Clock.h"
 #include "platform/grid/PrintMarkup.h"
 #include "platform/grid/SpreadsheetGrid.h"
 
-#include <QCursor>
-#include <QGuiApplication>
 #include <QLocale>
 
 namespace kivo {
 
 QString productLine()
 {
-    return QStringLiteral("KIVO Vavu Dyslexia Screening Version 5.13       [26 May 2015]");
+    return QStringLiteral("KIVO Vavu Dyslexia Screening ") + QLatin1String(kVersionText) + QStringLiteral("       [")
+        + QLatin1String(kReleaseDate) + QLatin1Char(']');
 }
 
 } // namespace kivo
@@ -22,7 +23,8 @@ namespace {
 const QString makersNotice = QStringLiteral("\u00A9 Vamor Research 2015");
 // The product line of the reports.
 const QString reportsProductLine =
-    QStringLiteral("KIVO Vavu - Dyslexia Screening [Version 5.13] ") + makersNotice;
+    QStringLiteral("KIVO Vavu - Dyslexia Screening [") + QLatin1String(kivo::kVersionText) + QStringLiteral("] ")
+    + makersNotice;
 const QString keyLine = QStringLiteral(
     "Key: WR - Word Recognition    WC - Word Construction    Mem - Working Memory   "
     "NVR - Non-verbal Reasoning Test (Matrix test)     VR - Verbal Reasoning Test (Link word).");
@@ -41,26 +43,10 @@ QString keyFooter()
            + kivo::markupLiteral(kivo::printedNowText()) + QStringLiteral("/rPage /p/n/n");
 }
 
-// Busy pointer while the pages are made; the default pointer afterwards.
-class BusyPointer
-{
-public:
-    BusyPointer()
-    {
-        if (qGuiApp)
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~BusyPointer()
-    {
-        if (qGuiApp)
-            QGuiApplication::restoreOverrideCursor();
-    }
-};
-
 bool printSheet(kivo::SpreadsheetGrid &grid, QPrinter &printer, const QString &header, const QString &footer,
                 bool gridLines, QString *error)
 {
-    BusyPointer busy;
+    const kivo::BusyPointer busy; // while the pages are made
     grid.setPrintHeader(header);
     grid.setPrintFooter(footer);
     grid.setPrintMarginLeft(leftMarginTwips);
