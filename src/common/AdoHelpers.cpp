@@ -5,6 +5,35 @@
 
 namespace kivo {
 
+namespace {
+
+// The arrow with hourglass that a Retry or Ignore puts up while the open goes on; taken down
+// when ado_Open returns, whichever way.
+class HourglassAfterAnswer
+{
+public:
+    void show()
+    {
+        dbUi().setPointer(DbPointer::ArrowHourglass);
+        m_shown = true;
+    }
+    void hide()
+    {
+        dbUi().setPointer(DbPointer::Default);
+        m_shown = false;
+    }
+    ~HourglassAfterAnswer()
+    {
+        if (m_shown)
+            dbUi().setPointer(DbPointer::Default);
+    }
+
+private:
+    bool m_shown = false;
+};
+
+} // namespace
+
 AdoPair::AdoPair()
     : m_cn(std::make_unique<Connection>())
     , m_rs(std::make_unique<Recordset>())
@@ -23,6 +52,7 @@ void AdoPair::ado_Open(const QString &strConnection, const QString &strSQL, cons
     QString lockCopy;
     LockType lock = LockType::ReadOnly;
     QString source;
+    HourglassAfterAnswer pointer;
 
     int step = 1;
     while (step <= 9) {
@@ -62,15 +92,15 @@ void AdoPair::ado_Open(const QString &strConnection, const QString &strSQL, cons
             }
             ++step;
         } catch (const DbError &error) {
-            const DbUi &ui = dbUi();
+            pointer.hide();
             switch (showDbErrorBox(error)) {
             case AdoBoxAnswer::Abort:
                 return; // only when a test keeps the program alive
             case AdoBoxAnswer::Retry:
-                ui.setPointer(DbPointer::ArrowHourglass);
+                pointer.show();
                 break;
             case AdoBoxAnswer::Ignore:
-                ui.setPointer(DbPointer::ArrowHourglass);
+                pointer.show();
                 ++step;
                 break;
             }

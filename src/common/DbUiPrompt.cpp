@@ -3,8 +3,9 @@
 #include "common/DbUi.h"
 #include "platform/Prompt.h"
 
-#include <QCursor>
-#include <QGuiApplication>
+#include "platform/BusyPointer.h"
+
+#include <memory>
 
 namespace kivo {
 
@@ -23,12 +24,14 @@ void wireDbUiToPrompt()
     };
     ui.okBox = [](const QString &text) { Prompt::message(text, PromptButtons::Ok, PromptIcon::None); };
     ui.setPointer = [](DbPointer pointer) {
-        if (!qGuiApp)
-            return;
-        while (QGuiApplication::overrideCursor())
-            QGuiApplication::restoreOverrideCursor();
-        if (pointer == DbPointer::ArrowHourglass)
-            QGuiApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
+        // The helpers' own pointer, held by one guard; other guards' pointers are left alone.
+        static std::unique_ptr<BusyPointer> held;
+        if (pointer == DbPointer::ArrowHourglass) {
+            if (!held)
+                held = std::make_unique<BusyPointer>(Qt::BusyCursor);
+        } else {
+            held.reset();
+        }
     };
     setDbUi(ui);
 }

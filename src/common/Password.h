@@ -7,6 +7,9 @@
 
 namespace kivo {
 
+// What a screen shows for a stored password, whatever it is: the same fixed mask.
+inline constexpr char kPasswordMask[] = "********";
+
 // A salted Argon2id hash (libsodium's crypto_pwhash_str, 19 MiB, two passes) with the commas of
 // its parameter part written as ";", so that a comma-separated list of hashes stays a list.
 QString hashPassword(const QString &password);

@@ -9,6 +9,7 @@
 #include "admin/reports/ScoresSummary.h"
 #include "common/AdoHelpers.h"
 #include "controls/hotlabel/HotLabel.h"
+#include "platform/BusyPointer.h"
 #include "platform/OleColor.h"
 #include "platform/Prompt.h"
 #include "platform/db/Connection.h"
@@ -17,7 +18,6 @@
 #include "scoring/ScoreLoader.h"
 
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QTimer>
@@ -43,13 +43,6 @@ QLabel *bandLabel(QWidget *frame, const char *name, const QString &text, int lef
         l->setFrameShape(QFrame::Box);
     return l;
 }
-
-class BusyPointer
-{
-public:
-    BusyPointer() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QGuiApplication::restoreOverrideCursor(); }
-};
 
 } // namespace
 
@@ -228,7 +221,7 @@ bool ScoresSummaryScreen::Compute_All_Scores()
         const StudentEntry &e = list.at(i);
         people << kivo::BatchPerson{e.StudentCode, {e.Reasoning, e.VerbalIQ, e.Reading, e.Spelling, e.Memory}};
     }
-    BusyPointer busy;
+    const kivo::BusyPointer busy;
     try {
         kivo::Connection connection;
         connection.open(adminState().dataConnectionString);

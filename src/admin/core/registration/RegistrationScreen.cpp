@@ -3,6 +3,7 @@
 #include "admin/core/AdminLook.h"
 #include "admin/core/AdminNavigation.h"
 #include "admin/core/AdminState.h"
+#include "common/DbUi.h"
 #include "common/PersonCreation.h"
 #include "common/people/NameTidying.h"
 #include "common/registration/RegistrationEntries.h"
@@ -148,17 +149,19 @@ bool RegistrationScreen::Create_And_Save_New_Student()
     person.Forename = m_entries->forename()->text();
     person.Sex = m_entries->genderText()->text();
     person.DOB = m_entries->dobText()->text();
-    try {
-        m_entries->save(adminState().dataConnectionString, person);
-    } catch (const kivo::DbError &error) {
-        Hide_ProgBar();
-        kivo::Prompt::message(QStringLiteral("The details of %1 %2 were not saved:\n%3\n\nThe entries have been kept "
-                                             "so that you can try again.")
-                                  .arg(person.Forename, m_entries->surname()->text(), QString::fromUtf8(error.what())),
-                              kivo::PromptButtons::Ok, kivo::PromptIcon::Critical, QStringLiteral("Saving"));
-        return false;
+    // A database that cannot be opened or written gets the shared database box: Retry saves
+    // again; Ignore keeps the entries for another try and counts nothing; Abort ends the program.
+    for (;;) {
+        try {
+            m_entries->save(adminState().dataConnectionString, person);
+            return true;
+        } catch (const kivo::DbError &error) {
+            Hide_ProgBar();
+            if (kivo::showDbErrorBox(error) != kivo::AdoBoxAnswer::Retry)
+                return false;
+            Show_ProgBar();
+        }
     }
-    return true;
 }
 
 void RegistrationScreen::Show_ProgBar()

@@ -7,6 +7,7 @@
 #include "admin/core/printsetups/SheetPrint.h"
 #include "admin/people/import/ImportFile.h"
 #include "admin/people/import/PupilImport.h"
+#include "common/Password.h"
 #include "controls/hotlabel/HotLabel.h"
 #include "platform/Clock.h"
 #include "platform/FileDialogs.h"
@@ -27,7 +28,6 @@
 namespace {
 
 constexpr int kGridRows = 1000;
-const QString kPasswordMask = QStringLiteral("********");
 
 } // namespace
 
@@ -123,7 +123,7 @@ void ImportScreen::Fill_Spread(const QString &surname, const QString &forename, 
 {
     const QString texts[7] = {surname, forename, sex, dob,
                               userId.isEmpty() ? QStringLiteral("(will be created)") : userId,
-                              password.isEmpty() ? QString() : kPasswordMask, group};
+                              password.isEmpty() ? QString() : QString::fromLatin1(kivo::kPasswordMask), group};
     m_grid->setActiveRow(row);
     for (int col = 1; col <= 7; ++col) {
         m_grid->setActiveCol(col);

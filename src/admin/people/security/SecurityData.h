@@ -1,6 +1,7 @@
 #pragma once
 
 #include "admin/people/groups/GroupsTable.h"
+#include "common/Password.h"
 
 #include <QList>
 #include <QString>
@@ -35,8 +36,6 @@ GroupListData &GroupList();
 namespace kivo::security {
 
 inline constexpr char kUniversal[] = "Universal";
-// What the sheet and the password box show for a stored password: the same whatever it is.
-inline constexpr char kPasswordMask[] = "********";
 inline constexpr char kUseDobText[] = "[Use date of birth]";
 
 // Refills StudentList (code, names, date of birth as "DD/MM/YYYY", group, stored password,

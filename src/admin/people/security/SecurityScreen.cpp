@@ -414,7 +414,7 @@ void SecurityScreen::Fill_Student_Settings(int i)
         return;
     const StudentEntry &e = StudentList().at(i);
     // A stored password (a hash) is never shown: the box holds a fixed mask until it is edited.
-    m_text2->setText(e.Password.isEmpty() ? QString() : QString::fromLatin1(kPasswordMask));
+    m_text2->setText(e.Password.isEmpty() ? QString() : QString::fromLatin1(kivo::kPasswordMask));
     m_passwordEdited = false;
     setYesNo(m_option[7], m_option[8], e.Show_Name == 1);
     setYesNo(m_option[1], m_option[2], e.Dob_as_pw == 1);
