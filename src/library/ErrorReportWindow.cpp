@@ -156,6 +156,9 @@ ErrorReportWindow::ErrorReportWindow(QWidget *parent)
 
     lblApplicationHost = dataLabel(this, "lblApplicationHost", 2760, 3720);
     lblSendErrorAddress = dataLabel(this, "lblSendErrorAddress", 2760, 4080);
+    // They only carry the mail's data: shown, they would cover a long trace.
+    lblApplicationHost->hide();
+    lblSendErrorAddress->hide();
 
     connect(cmdOK, &QPushButton::clicked, this, &ErrorReportWindow::cmdOK_Click);
     connect(cmdSendEmail, &QPushButton::clicked, this, &ErrorReportWindow::cmdSendEmail_Click);
@@ -184,15 +187,15 @@ QString ErrorReportWindow::reportBody() const
     return errorReportBody(lblApplicationHost->text(), lblErrorNumber->text(), lblError[0]->text(), trace);
 }
 
-bool ErrorReportWindow::Send(const QString &recipient, const QString &subject, const QString &body)
+MailResult ErrorReportWindow::Send(const QString &recipient, const QString &subject, const QString &body)
 {
     QString error;
-    if (Mailer::send(recipient, subject, body, &error))
-        return true;
-    Prompt::message(QStringLiteral("The email cannot be sent!\n\n"
-                                   "You must have your e-mail program Installed before emails can be sent"),
-                    PromptButtons::Ok, PromptIcon::Warning, QStringLiteral("Error Reporter"));
-    return false;
+    const MailResult result = Mailer::send(recipient, subject, body, &error);
+    if (result == MailResult::Failed)
+        Prompt::message(QStringLiteral("The email cannot be sent!\n\n"
+                                       "You must have your e-mail program Installed before emails can be sent"),
+                        PromptButtons::Ok, PromptIcon::Warning, QStringLiteral("Error Reporter"));
+    return result;
 }
 
 void ErrorReportWindow::cmdOK_Click()
@@ -203,14 +206,22 @@ void ErrorReportWindow::cmdOK_Click()
 void ErrorReportWindow::cmdSendEmail_Click()
 {
     const QString recipient = lblSendErrorAddress->text().isEmpty() ? supportAddress() : lblSendErrorAddress->text();
-    if (Send(recipient, errorReportSubject, reportBody())) {
+    switch (Send(recipient, errorReportSubject, reportBody())) {
+    case MailResult::Sent:
         Prompt::message(QStringLiteral("The error report has been sent to Vamor Research Limited."),
                         PromptButtons::Ok, PromptIcon::Information, QStringLiteral("Send Error Report"));
         accept();
-    } else {
+        break;
+    case MailResult::DraftOpened:
+        Prompt::message(QString::fromLatin1(kDraftOpenedText), PromptButtons::Ok, PromptIcon::Information,
+                        QStringLiteral("Send Error Report"));
+        accept();
+        break;
+    case MailResult::Failed:
         Prompt::message(QStringLiteral("The error report could not be sent.\n\n"
                                        "Please make sure that you are online or have a dialup connection and try again."),
                         PromptButtons::Ok, PromptIcon::Warning, QStringLiteral("Send Error Report"));
+        break;
     }
 }
 

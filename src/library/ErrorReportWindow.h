@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Mailer.h"
+
 #include <QDialog>
 #include <QList>
 
@@ -11,7 +13,11 @@ namespace kivo {
 
 // Error report window: number, description and trace of an error, or a short explanation,
 // with OK and Send Email. ErrorReporter::ShowError fills, sizes and shows it. It closes only
-// through OK or a successful send.
+// through OK, a send or an opened draft.
+// What Send Email says when the report was opened as a draft in the desktop's mail program.
+inline constexpr char kDraftOpenedText[] = "The error report has been opened in your e-mail program.\n\n"
+                                           "Please send it from there to Vamor Research Limited.";
+
 class ErrorReportWindow : public QDialog
 {
     Q_OBJECT
@@ -19,8 +25,8 @@ class ErrorReportWindow : public QDialog
 public:
     explicit ErrorReportWindow(QWidget *parent = nullptr);
 
-    // Mails a report; true when the mail was handed on. A failure shows its own box.
-    bool Send(const QString &recipient, const QString &subject, const QString &body);
+    // Mails a report: sent, or opened as a draft for the user to send. A failure shows its own box.
+    MailResult Send(const QString &recipient, const QString &subject, const QString &body);
 
     // The report mail as the Send Email button builds it from the labels.
     QString reportBody() const;

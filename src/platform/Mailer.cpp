@@ -25,11 +25,11 @@ MailState &state()
     return s;
 }
 
-bool fail(QString *error, const QString &why)
+MailResult failed(QString *error, const QString &why)
 {
     if (error)
         *error = why;
-    return false;
+    return MailResult::Failed;
 }
 
 QString oneLine(const QString &s)
@@ -99,11 +99,11 @@ QString Mailer::mailtoUrl(const QString &to, const QString &subject, const QStri
     return url.toString(QUrl::FullyEncoded);
 }
 
-bool Mailer::send(const QString &rawTo, const QString &subject, const QString &body, QString *error)
+MailResult Mailer::send(const QString &rawTo, const QString &subject, const QString &body, QString *error)
 {
     const QString to = rawTo.trimmed();
     if (!isPlainAddress(to))
-        return fail(error, QStringLiteral("The mail address \"%1\" is not valid.").arg(oneLine(to)));
+        return failed(error, QStringLiteral("The mail address \"%1\" is not valid.").arg(oneLine(to)));
 
     MailState &s = state();
     if (s.transport)
@@ -115,24 +115,24 @@ bool Mailer::send(const QString &rawTo, const QString &subject, const QString &b
         // -i: a line of a single "." does not end the message; the recipient is an argument, not a header.
         p.start(sendmail, {QStringLiteral("-i"), QStringLiteral("--"), to});
         if (!p.waitForStarted(10000))
-            return fail(error, QStringLiteral("The mail program could not be started."));
+            return failed(error, QStringLiteral("The mail program could not be started."));
         p.write(composeMessage(to, subject, body));
         p.closeWriteChannel();
         if (!p.waitForFinished(30000)) {
             p.kill();
             p.waitForFinished(1000);
-            return fail(error, QStringLiteral("The mail program did not finish."));
+            return failed(error, QStringLiteral("The mail program did not finish."));
         }
         if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
             const QString why = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
-            return fail(error, QStringLiteral("The mail could not be sent.") + (why.isEmpty() ? QString() : "\n" + why));
+            return failed(error, QStringLiteral("The mail could not be sent.") + (why.isEmpty() ? QString() : "\n" + why));
         }
-        return true;
+        return MailResult::Sent;
     }
 
     if (QDesktopServices::openUrl(QUrl(mailtoUrl(to, subject, body), QUrl::StrictMode)))
-        return true;
-    return fail(error, QStringLiteral("No mail program is available on this computer."));
+        return MailResult::DraftOpened;
+    return failed(error, QStringLiteral("No mail program is available on this computer."));
 }
 
 void Mailer::setTransport(Transport t)

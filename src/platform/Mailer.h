@@ -10,14 +10,20 @@ namespace kivo {
 // mailto: link with the desktop's mail program (the user then sends it). A recipient that is not
 // one plain address is refused; line breaks in the subject become blanks, so neither can add
 // headers to the mail.
+enum class MailResult {
+    Sent,        // handed to sendmail, which took it
+    DraftOpened, // opened in the desktop's mail program; the user still has to send it
+    Failed,      // neither; *error says why
+};
+
 class Mailer
 {
 public:
-    static bool send(const QString &to, const QString &subject, const QString &body, QString *error = nullptr);
+    static MailResult send(const QString &to, const QString &subject, const QString &body, QString *error = nullptr);
 
     // Test seams. A transport replaces both ways of sending.
-    using Transport = std::function<bool(const QString &to, const QString &subject, const QString &body,
-                                         QString *error)>;
+    using Transport = std::function<MailResult(const QString &to, const QString &subject, const QString &body,
+                                               QString *error)>;
     static void setTransport(Transport transport);
     static void clearTransport();
     // The sendmail program to use; empty = search /usr/sbin, /usr/lib and PATH. A path that

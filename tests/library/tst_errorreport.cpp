@@ -60,6 +60,8 @@ void outer()
 }
 } // namespace
 
+Q_DECLARE_METATYPE(kivo::MailResult)
+
 class TestErrorReport : public QObject
 {
     Q_OBJECT
@@ -67,7 +69,7 @@ class TestErrorReport : public QObject
 private:
     QTemporaryDir m_dir;
     QList<Sent> m_sent;
-    bool m_sendSucceeds = true;
+    MailResult m_sendResult = MailResult::Sent;
 
     // The window ShowError would show, kept for inspection.
     std::unique_ptr<ErrorReportWindow> report(TracedError &error, const QString &caption, int style,
@@ -90,7 +92,7 @@ private slots:
         Prompt::setScripted(true);
         Mailer::setTransport([this](const QString &to, const QString &subject, const QString &body, QString *) {
             m_sent.append({to, subject, body});
-            return m_sendSucceeds;
+            return m_sendResult;
         });
     }
 
@@ -98,7 +100,7 @@ private slots:
     {
         Prompt::clearShown();
         m_sent.clear();
-        m_sendSucceeds = true;
+        m_sendResult = MailResult::Sent;
     }
 
     void traceLinesCollectInnermostFirst()
@@ -177,6 +179,30 @@ private slots:
         QCOMPARE(picture.pixelColor(0, 0).alpha(), 0);
         QCOMPARE(form->cmdOK->text(), QStringLiteral("OK"));
         QCOMPARE(form->cmdSendEmail->text(), QStringLiteral("Send Email"));
+    }
+
+    // A long trace is all there to read: nothing is drawn over its lines.
+    void longTraceIsNotCovered()
+    {
+        QStringList lines{QStringLiteral("Subscript out of range")};
+        for (int i = 1; i <= 12; ++i)
+            lines << QStringLiteral("KivoAdmin.Module%1.Procedure%1").arg(i);
+        TracedError error(9, QStringLiteral("KivoAdmin"), lines.join(crlf));
+        auto form = report(error, QStringLiteral("KIVO Vavu"), ErrorReporter::rsDetailed, nullptr, {},
+                           QStringLiteral("KIVO Vavu Administration"), QStringLiteral("it@school.example"));
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        QCOMPARE(form->lblError.size(), 13);
+        const QImage shot = form->grab().toImage();
+        const QColor dataBackground(255, 192, 255);
+        int covered = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                covered += shot.pixelColor(x, y) == dataBackground;
+        QCOMPARE(covered, 0);
+        // The data still reach the mail.
+        QCOMPARE(form->lblApplicationHost->text(), QStringLiteral("KIVO Vavu Administration"));
+        QVERIFY(form->reportBody().contains(QStringLiteral("KivoAdmin.Module12.Procedure12")));
     }
 
     void detailedReportWithoutTraceEndsBelowTheDescription()
@@ -258,33 +284,38 @@ private slots:
     void sendEmail_data()
     {
         QTest::addColumn<QString>("address");
-        QTest::addColumn<bool>("succeeds");
+        QTest::addColumn<MailResult>("result");
         QTest::addColumn<QString>("recipient");
-        QTest::addColumn<QStringList>("boxes"); // title | text of each box shown
+        QTest::addColumn<QStringList>("boxes"); // icon | title | text of each box shown
         QTest::addColumn<bool>("closed");
 
-        const QString sent = QStringLiteral("Send Error Report|The error report has been sent to Vamor Research Limited.");
-        const QString cannot = QStringLiteral("Error Reporter|The email cannot be sent!\n\n"
+        const QString sent = QStringLiteral("info|Send Error Report|The error report has been sent to Vamor Research Limited.");
+        const QString draft = QStringLiteral("info|Send Error Report|The error report has been opened in your e-mail "
+                                             "program.\n\nPlease send it from there to Vamor Research Limited.");
+        const QString cannot = QStringLiteral("warning|Error Reporter|The email cannot be sent!\n\n"
                                               "You must have your e-mail program Installed before emails can be sent");
-        const QString notSent = QStringLiteral("Send Error Report|The error report could not be sent.\n\n"
+        const QString notSent = QStringLiteral("warning|Send Error Report|The error report could not be sent.\n\n"
                                                "Please make sure that you are online or have a dialup connection "
                                                "and try again.");
-        QTest::newRow("sent to the support address") << "" << true << defaultSupportAddress << QStringList{sent} << true;
+        QTest::newRow("sent to the support address")
+            << "" << MailResult::Sent << defaultSupportAddress << QStringList{sent} << true;
         QTest::newRow("sent to the reporter's address")
-            << "it@school.example" << true << "it@school.example" << QStringList{sent} << true;
+            << "it@school.example" << MailResult::Sent << "it@school.example" << QStringList{sent} << true;
+        QTest::newRow("opened as a draft, not sent")
+            << "" << MailResult::DraftOpened << defaultSupportAddress << QStringList{draft} << true;
         QTest::newRow("failure keeps the window")
-            << "" << false << defaultSupportAddress << QStringList{cannot, notSent} << false;
+            << "" << MailResult::Failed << defaultSupportAddress << QStringList{cannot, notSent} << false;
     }
 
     void sendEmail()
     {
         QFETCH(QString, address);
-        QFETCH(bool, succeeds);
+        QFETCH(MailResult, result);
         QFETCH(QString, recipient);
         QFETCH(QStringList, boxes);
         QFETCH(bool, closed);
 
-        m_sendSucceeds = succeeds;
+        m_sendResult = result;
         TracedError error(76, QStringLiteral("KivoShell"), QStringLiteral("Path not found"));
         auto form = report(error, QStringLiteral("KIVO Vavu Shell"), ErrorReporter::rsDetailed, nullptr,
                            QStringLiteral("KivoShell.frmMenu.HotLabel1_Click"), QStringLiteral("Unknown"), address);
@@ -299,8 +330,10 @@ private slots:
 
         QStringList shown;
         for (const PromptRecord &r : Prompt::shown()) {
-            shown << r.title + u'|' + r.text;
-            QCOMPARE(r.icon, r.title == QStringLiteral("Send Error Report") && succeeds ? PromptIcon::Information : PromptIcon::Warning);
+            const QString icon = r.icon == PromptIcon::Information ? QStringLiteral("info")
+                : r.icon == PromptIcon::Warning                    ? QStringLiteral("warning")
+                                                                   : QStringLiteral("other");
+            shown << icon + u'|' + r.title + u'|' + r.text;
         }
         QCOMPARE(shown, boxes);
         QCOMPARE(form->isVisible(), !closed);
@@ -325,8 +358,12 @@ private slots:
         QStringList seenLines;
         QTimer::singleShot(0, this, [&] {
             auto *form = qobject_cast<ErrorReportWindow *>(QApplication::activeModalWidget());
-            if (!form)
+            if (!form) { // close whatever report is up, so the test fails instead of hanging
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    if (auto *other = qobject_cast<ErrorReportWindow *>(w); other && other->isVisible())
+                        other->accept();
                 return;
+            }
             seenTitle = form->windowTitle();
             for (const QLabel *l : form->lblError)
                 seenLines << l->text();

@@ -99,7 +99,8 @@ void TstLaunching::mailGoesThroughSendmail()
     Mailer::setSendmailPath(KIVO_STUB_RECORDER);
     QString error;
     QVERIFY2(Mailer::send("support@example.org", "Error report\r\nBcc: victim@example.org",
-                          "Error # 5 in frmMenu\n.\nline after a lone dot", &error),
+                          "Error # 5 in frmMenu\n.\nline after a lone dot", &error)
+                 == kivo::MailResult::Sent,
              qPrintable(error));
     QCOMPARE(readWhenThere(out), QStringLiteral("args:\n-i\n--\nsupport@example.org\nstdin:\n"
                                                 "To: support@example.org\n"
@@ -139,10 +140,10 @@ void TstLaunching::mailRefusesHeaderInjectionAndBadAddresses()
     Mailer::setTransport([&](const QString &t, const QString &, const QString &, QString *) {
         ++sent;
         gotTo = t;
-        return true;
+        return kivo::MailResult::Sent;
     });
     QString error;
-    QCOMPARE(Mailer::send(to, "s", "b", &error), accepted);
+    QCOMPARE(Mailer::send(to, "s", "b", &error), accepted ? kivo::MailResult::Sent : kivo::MailResult::Failed);
     QCOMPARE(sent, accepted ? 1 : 0);
     if (accepted)
         QCOMPARE(gotTo, to.trimmed());
@@ -165,7 +166,7 @@ void TstLaunching::failingSendmailIsAnError()
     qputenv("KIVO_STUB_EXIT", "75");
     Mailer::setSendmailPath(KIVO_STUB_RECORDER);
     QString error;
-    QVERIFY(!Mailer::send("support@example.org", "s", "b", &error));
+    QCOMPARE(Mailer::send("support@example.org", "s", "b", &error), kivo::MailResult::Failed);
     QCOMPARE(error, QStringLiteral("The mail could not be sent."));
     qunsetenv("KIVO_STUB_EXIT");
     qunsetenv("KIVO_STUB_OUT");
