@@ -70,11 +70,11 @@ StartupMenu::StartupMenu(QWidget *parent) : QDialog(parent)
     cmdVamorWebsite->installEventFilter(this);
 
     const QString verdana = QStringLiteral("Verdana");
-    HotLabel1 = shelllook::button(bfrMenu, QStringLiteral("HotLabel1"), QStringLiteral("Administration and Reports  "),
+    HotLabel1 = shelllook::button(bfrMenu, QStringLiteral("HotLabel1"), QStringLiteral("Administration and Reports"),
                                   960, 240, verdana, 12, menuColour, QStringLiteral("admin"), 48);
-    HotLabel2 = shelllook::button(bfrMenu, QStringLiteral("HotLabel2"),
-                                  QStringLiteral("          Assessments           "), 960, 1200, verdana, 12, menuColour,
-                                  QStringLiteral("assess"), 48);
+    // The captions carry no padding blanks: they line up, and the hot underline runs under the words only.
+    HotLabel2 = shelllook::button(bfrMenu, QStringLiteral("HotLabel2"), QStringLiteral("Assessments"), 960, 1200,
+                                  verdana, 12, menuColour, QStringLiteral("assess"), 48);
     HotLabel11 = shelllook::button(bfrMenu, QStringLiteral("HotLabel11"), QStringLiteral("Teacher's Manual"), 120, 2640,
                                    verdana, 8.25, menuColour, QStringLiteral("manual"), 32);
     HotLabel12 = shelllook::button(bfrMenu, QStringLiteral("HotLabel12"), QStringLiteral("Software Guide"), 3960, 2640,
@@ -158,15 +158,19 @@ void StartupMenu::startModule(const QString &moduleFile, const char *handler)
     try {
         const kivo::ApplicationSetting &set = *shellState().setting;
         const QString program = kivo::withForwardSlashes(set.BaseDirectory() + moduleFile);
+        // A missing file, a file that may not be run, and a program that would not start are
+        // three different faults, each reported as what it is.
         if (!QFileInfo(program).isFile())
             throw kivo::standardError(53, QString::fromLatin1(kProgramName));
+        if (!QFileInfo(program).isExecutable())
+            throw kivo::standardError(70, QString::fromLatin1(kProgramName));
         QString why;
         if (!kivo::issueLaunchToken(&why))
             throw kivo::TracedError(75, QString::fromLatin1(kProgramName),
                                     kivo::standardErrorMessage(75) + QStringLiteral(" (") + why + QLatin1Char(')'));
         if (!kivo::Launcher::start(program, {shellState().launch.launch})) {
             kivo::consumeLaunchToken(); // nobody took it: do not leave it lying about
-            throw kivo::standardError(53, QString::fromLatin1(kProgramName));
+            throw kivo::standardError(75, QString::fromLatin1(kProgramName));
         }
     } catch (...) {
         report(handler);

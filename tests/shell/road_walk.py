@@ -213,7 +213,7 @@ def main():
     shell = subprocess.Popen([os.path.join(PROGRAM, "KivoShell")], env=env)
     wait_for(named(pyatspi.ROLE_LABEL, "Password Screen"), "first password screen", "KivoShell")
     type_password(PASSWORD)
-    admin_button = wait_for(named(pyatspi.ROLE_PUSH_BUTTON, "Administration and Reports  "), "start-up menu",
+    admin_button = wait_for(named(pyatspi.ROLE_PUSH_BUTTON, "Administration and Reports"), "start-up menu",
                             "KivoShell", timeout=30)
     step("right password opens the menu")
     probe = os.path.join(data, "test.txt")

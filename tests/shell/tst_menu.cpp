@@ -33,6 +33,8 @@ struct MenuFixture : ShellFixture
         writeIni(standardIni(shareLine));
         writeFile(program + "/KivoAdmin", "#!/bin/sh\n");
         writeFile(program + "/KivoTest", "#!/bin/sh\n");
+        for (const char *module : {"/KivoAdmin", "/KivoTest"})
+            QFile::setPermissions(program + module, QFile::permissions(program + module) | QFileDevice::ExeOwner);
         newSetting();
         StartupRoad::GetInitialisationData();
         kivo::Prompt::clearShown();
@@ -60,8 +62,13 @@ private slots:
         f.menu->tmrDelay_Timer();
         QVERIFY(f.menu->bfrMain->isVisibleTo(f.menu.get()));
         QVERIFY(!f.menu->tmrDelay->isActive());
-        QCOMPARE(f.menu->HotLabel1->Caption(), QStringLiteral("Administration and Reports  "));
-        QCOMPARE(f.menu->HotLabel2->Caption(), QStringLiteral("          Assessments           "));
+        // The two entries' words start one above the other, with no padding blanks to underline.
+        QCOMPARE(f.menu->HotLabel1->Caption(), QStringLiteral("Administration and Reports"));
+        QCOMPARE(f.menu->HotLabel2->Caption(), QStringLiteral("Assessments"));
+        const auto captionLeft = [](HotLabel *h) {
+            return h->mapTo(h->window(), h->findChild<QWidget *>(QStringLiteral("lblCaption"))->pos()).x();
+        };
+        QCOMPARE(captionLeft(f.menu->HotLabel2), captionLeft(f.menu->HotLabel1));
     }
 
     void hints_data()
@@ -134,16 +141,34 @@ private slots:
         QVERIFY(kivo::consumeLaunchToken());
     }
 
-    void missingModuleFile()
+    void moduleThatCannotStart_data()
     {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("file missing") << "missing" << "53" << "File not found";
+        QTest::newRow("file may not be run") << "not executable" << "70" << "Permission denied";
+        QTest::newRow("program would not start") << "refused" << "75" << "Path/file access error";
+    }
+    void moduleThatCannotStart()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, number);
+        QFETCH(QString, description);
         MenuFixture f;
-        QVERIFY(QFile::remove(f.program + "/KivoTest"));
+        const QString module = f.program + "/KivoTest";
+        if (fault == "missing")
+            QVERIFY(QFile::remove(module));
+        if (fault == "not executable")
+            QVERIFY(QFile::setPermissions(module, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        if (fault == "refused")
+            kivo::Launcher::setRecorder([](const QString &, const QStringList &) { return false; });
         f.menu->HotLabel2->Click();
-        QVERIFY(f.launched.isEmpty());
+        QCOMPARE(f.launched.size(), 0);
         QCOMPARE(f.reports.size(), 1);
         QCOMPARE(f.reports.first().title, QStringLiteral("KIVO Vavu Shell"));
-        QCOMPARE(f.reports.first().number, QStringLiteral("53"));
-        QCOMPARE(f.reports.first().lines, QStringList({"File not found", "KivoShell.frmMenu.HotLabel2_Click"}));
+        QCOMPARE(f.reports.first().number, number);
+        QCOMPARE(f.reports.first().lines, QStringList({description, "KivoShell.frmMenu.HotLabel2_Click"}));
         QCOMPARE(f.closed->size(), 1); // the shell ends all the same
         QVERIFY(!QFile::exists(kivo::launchTokenPath()));
     }
