@@ -18,10 +18,16 @@ namespace rc = resultcolumns;
 
 namespace {
 
-// User IDs compare without regard to letter case, as the tables' StudentCode columns do.
+// User IDs compare as the tables' StudentCode columns do (SQLite's NOCASE, which the one-person
+// loader uses too): the letters A-Z without regard to case, every other character as it is.
 QString codeKey(const QString &studentCode)
 {
-    return studentCode.toCaseFolded();
+    QString key = studentCode;
+    for (QChar &c : key) {
+        if (c >= u'a' && c <= u'z')
+            c = QChar(char16_t(c.unicode() - u'a' + u'A'));
+    }
+    return key;
 }
 
 // One result per wanted User ID from one result table: the first row of each in table order, scored as

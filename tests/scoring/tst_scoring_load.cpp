@@ -144,6 +144,8 @@ private slots:
     void personScores();
     void batch();
     void batchSubsetWithProgress();
+    void codesMatchAsTheCodeColumnDoes_data();
+    void codesMatchAsTheCodeColumnDoes();
     void assessmentScores();
     void scoringWritesNothing();
 
@@ -299,6 +301,41 @@ void TestScoringLoad::batchSubsetWithProgress()
     QCOMPARE(state.BatchRiskText, (QStringList{"b. Moderate", "", "", "", "d... Low", "", "", ""}));
     QCOMPARE(state.BatchScoreTable.at(1), BatchScoreColumn{});
     QCOMPARE(state.lastPerson.Probability, QStringLiteral("Moderate"));
+}
+
+// The batch and the one-person loader find a person's rows by the same rule, the code column's
+// NOCASE: letters A-Z match in either case, any other letter only as it is stored.
+void TestScoringLoad::codesMatchAsTheCodeColumnDoes_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<bool>("found");
+    QTest::newRow("as stored") << QStringLiteral("ÖZTCOMPLETE1") << QStringLiteral("ÖZTCOMPLETE1") << true;
+    QTest::newRow("ASCII letters in other case")
+        << QStringLiteral("ÖZTCOMPLETE2") << QStringLiteral("Öztcomplete2") << true;
+    QTest::newRow("non-ASCII letter in other case")
+        << QStringLiteral("ÖZTCOMPLETE3") << QStringLiteral("öZTCOMPLETE3") << false;
+    QTest::newRow("capital sharp s against small")
+        << QStringLiteral("\u1E9EABCOMPLETE") << QStringLiteral("\u00DFABCOMPLETE") << false;
+}
+
+void TestScoringLoad::codesMatchAsTheCodeColumnDoes()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, asked);
+    QFETCH(bool, found);
+    {
+        Transaction t(m_db);
+        fx::addPerson(m_db, stored, QStringLiteral("Ozturk"), AllDone, completeAnswers());
+        t.commit();
+    }
+    const PersonScores alone = scorePerson(m_db, asked, AllDone, m_tables);
+    const BatchState state = Compute_All_Scores(m_db, {BatchPerson{asked, AllDone}}, m_tables);
+    const BatchScoreColumn expected = found ? BatchScoreColumn{1, 8, 5, 3, 3} : BatchScoreColumn{};
+    QCOMPARE(state.BatchScoreTable.at(0), expected);
+    QCOMPARE((BatchScoreColumn{alone.RecognitionRating, alone.ConstructionRating, alone.MemoryRating,
+                               alone.NonVerbalCategory, alone.VerbalCategory}),
+             expected);
 }
 
 void TestScoringLoad::assessmentScores()
