@@ -37,6 +37,7 @@ private slots:
     void missingMarkerValueIsAnError();
     void editAddAndDeleteRows();
     void changeOfARowDeletedElsewhereIsReported();
+    void changeOfARowChangedElsewhereIsAConflict();
     void blobsRoundTrip();
     void namesCollationSortsAndComparesNames_data();
     void namesCollationSortsAndComparesNames();
@@ -373,6 +374,40 @@ void TestDbLayer::changeOfARowDeletedElsewhereIsReported()
         QCOMPARE(error.number(), int(DbError::NotUpdatable));
     }
     pair.ado_Close();
+}
+
+// A row changed at another workstation after it was read is not overwritten: the update meets a
+// conflict and the other's value stays. Columns this update does not assign may differ freely.
+void TestDbLayer::changeOfARowChangedElsewhereIsAConflict()
+{
+    test::createWorkingDatabase(m_path);
+    AdoPair pair;
+    pair.ado_Open(m_cs, QStringLiteral("SELECT * FROM KIVO_Groups"), QStringLiteral("Optimistic"));
+    Connection other;
+    other.open(m_cs);
+    other.execute(QStringLiteral("UPDATE KIVO_Groups SET Show_Name = 0"));
+    pair.rs().setField(QStringLiteral("Show_Name"), 2);
+    try {
+        pair.rs().update();
+        QFAIL("a change made elsewhere was overwritten");
+    } catch (const DbError &error) {
+        QCOMPARE(error.number(), int(DbError::WriteConflict));
+        QCOMPARE(error.description(),
+                 QStringLiteral("The row was changed by another user after it was read; the change was not saved"));
+    }
+    QCOMPARE(other.scalar(QStringLiteral("SELECT Show_Name FROM KIVO_Groups")).toInt(), 0);
+    pair.ado_Close();
+
+    // Read afresh, the row takes the change; another column changed elsewhere is no conflict.
+    pair.ado_Open(m_cs, QStringLiteral("SELECT * FROM KIVO_Groups"), QStringLiteral("Optimistic"));
+    other.execute(QStringLiteral("UPDATE KIVO_Groups SET Dob_as_pw = 0"));
+    pair.rs().setField(QStringLiteral("Show_Name"), 2);
+    pair.rs().update();
+    pair.rs().setField(QStringLiteral("Show_Name"), 1); // the same recordset again: it knows its own change
+    pair.rs().update();
+    pair.ado_Close();
+    QCOMPARE(other.scalar(QStringLiteral("SELECT Show_Name || '/' || Dob_as_pw FROM KIVO_Groups")).toString(),
+             QStringLiteral("1/0"));
 }
 
 void TestDbLayer::blobsRoundTrip()

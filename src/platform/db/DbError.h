@@ -20,6 +20,7 @@ public:
         BadConnectionString = 3706,
         MissingParameter = 3708,   // a ?marker without a value
         NotUpdatable = 3219,       // the rows do not come from one table, or the row has gone
+        WriteConflict = 3197,      // the row was changed by someone else after it was read
     };
 
     DbError(int number, const QString &source, const QString &description);

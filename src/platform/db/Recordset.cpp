@@ -317,16 +317,36 @@ void Recordset::update()
         throw DbError(DbError::NotUpdatable, kSource, QStringLiteral("The rows of this recordset cannot be changed one by one"));
     const qint64 rowid = m_rowids.at(m_position);
     if (!columns.isEmpty()) {
+        // The row is changed only while the assigned columns still hold what was read: a change
+        // made meanwhile (at another workstation, say) is a conflict, never silently overwritten.
         QStringList sets;
-        for (int i = 0; i < columns.size(); ++i)
+        QStringList unchanged;
+        for (int i = 0; i < columns.size(); ++i) {
             sets << quoteIdentifier(columns.at(i)) + QStringLiteral(" = ?") + markers.at(i);
+            const int field = markers.at(i).mid(1).toInt();
+            const QString original = QStringLiteral("o%1").arg(field);
+            unchanged << quoteIdentifier(columns.at(i)) + QStringLiteral(" IS ?") + original;
+            params.insert(original, m_rows.at(m_position).at(field));
+        }
         params.insert(QStringLiteral("kivo_rowid"), rowid);
-        const qint64 changed = m_connection->execute(QStringLiteral("UPDATE %1 SET %2 WHERE _rowid_ = ?kivo_rowid")
-                                                         .arg(quoteIdentifier(m_table), sets.join(QStringLiteral(", "))),
-                                                     params);
-        if (changed != 1)
+        const qint64 changed = m_connection->execute(
+            QStringLiteral("UPDATE %1 SET %2 WHERE _rowid_ = ?kivo_rowid AND %3")
+                .arg(quoteIdentifier(m_table), sets.join(QStringLiteral(", ")), unchanged.join(QStringLiteral(" AND "))),
+            params);
+        if (changed != 1) {
+            const bool stillThere = m_connection
+                                        ->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE _rowid_ = ?kivo_rowid")
+                                                     .arg(quoteIdentifier(m_table)),
+                                                 {{QStringLiteral("kivo_rowid"), rowid}})
+                                        .toLongLong()
+                                    > 0;
+            if (stillThere)
+                throw DbError(DbError::WriteConflict, kSource,
+                              QStringLiteral("The row was changed by another user after it was read; the change was "
+                                             "not saved"));
             throw DbError(DbError::NotUpdatable, kSource,
                           QStringLiteral("The row no longer exists; it may have been deleted at another workstation"));
+        }
     }
     m_rows[m_position] = m_editValues;
     m_edit = Edit::None;
