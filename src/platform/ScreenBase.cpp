@@ -102,8 +102,20 @@ void ScreenBase::setHint(QWidget *control, const QString &sentence)
             return;
         }
     }
-    control->installEventFilter(this);
+    if (control->metaObject()->indexOfSignal("MouseIn()") >= 0)
+        connect(control, SIGNAL(MouseIn()), this, SLOT(showHintOfSender()));
+    else
+        control->installEventFilter(this);
     m_hints.append({control, sentence});
+}
+
+void ScreenBase::showHintOfSender()
+{
+    auto *control = qobject_cast<QWidget *>(sender());
+    for (const auto &entry : std::as_const(m_hints)) {
+        if (entry.first == control && control->isEnabled() && m_hintLine)
+            m_hintLine->setText(entry.second);
+    }
 }
 
 void ScreenBase::setHintLineText(std::function<QString()> provider)

@@ -15,7 +15,8 @@ namespace kivo {
 // frame centred on the screen, and optionally a hint line at the frame's foot.
 //
 // Hints: setHint(control, sentence) writes the sentence into the hint line when the mouse enters
-// that control (an enabled one). The sentence stays when the mouse moves on over the frame; the
+// that control (an enabled one); a control with a MouseIn() signal (a hot label: over its picture
+// or caption, not the gaps beside them) writes it when it raises MouseIn. The sentence stays when the mouse moves on over the frame; the
 // hint line is cleared only when the mouse moves over the grey background outside the frame.
 // Over the hint line itself it shows the text of setHintLineText()'s provider, if one is set.
 // Controls without a hint leave the line as it is.
@@ -67,6 +68,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+
+private slots:
+    void showHintOfSender();
 
 private:
     friend class Navigator;

@@ -127,6 +127,9 @@ private slots:
         menu->resize(1400, 1000); // a screen larger than the frame: grey all round
         QLabel *hint = AdminFixture::screenChild<QLabel>("Label3");
         QCOMPARE(hint->text(), QString());
+        // The bottom row of options stands on one line, Security included.
+        for (const char *name : {"HotLabel7", "HotLabel14"})
+            QCOMPARE(AdminFixture::screenChild<HotLabel>(name)->y(), AdminFixture::screenChild<HotLabel>("HotLabel3")->y());
 
         // Within the first second nobody has been counted yet.
         AdminFixture::moveOver(hint);
@@ -146,6 +149,19 @@ private slots:
                  QStringLiteral("View the automatically generated reports for each student; these may be printed out."));
         AdminFixture::hover("HotLabel14"); // Security has no hint: the line keeps the last one
         QCOMPARE(hint->text(), MainMenu::hintFor("HotLabel1"));
+        // The gap between a button's picture and its caption is not hot: no hint from there.
+        auto *reports = AdminFixture::screenChild<HotLabel>("HotLabel2");
+        QPixmap drawn(48, 48); // the test's program folder has no pictures
+        drawn.fill(Qt::darkGreen);
+        reports->setPicture(drawn);
+        QWidget *picture = reports->findChild<QWidget *>(QStringLiteral("imgPicture"));
+        QWidget *caption = reports->findChild<QWidget *>(QStringLiteral("lblCaption"));
+        QVERIFY(picture->isVisible() && picture->geometry().right() + 2 < caption->geometry().left());
+        AdminFixture::pointAt(reports, QPoint(picture->geometry().right() + 2, caption->geometry().center().y()));
+        QCOMPARE(hint->text(), MainMenu::hintFor("HotLabel1"));
+        AdminFixture::hoverCaption(reports);
+        QCOMPARE(hint->text(), MainMenu::hintFor("HotLabel2"));
+        AdminFixture::hover("HotLabel1");
         AdminFixture::moveOver(AdminFixture::screenChild<QFrame>("Frame1")); // the white frame keeps it too
         QCOMPARE(hint->text(), MainMenu::hintFor("HotLabel1"));
         AdminFixture::moveOver(menu, QPoint(5, 5)); // the grey background clears it

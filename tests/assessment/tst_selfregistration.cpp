@@ -294,8 +294,12 @@ private slots:
         QFETCH(QString, control);
         QFETCH(QString, hint);
         openRegistration();
-        QEvent enter(QEvent::Enter);
-        QApplication::sendEvent(child(qPrintable(control)), &enter);
+        if (auto *button = qobject_cast<HotLabel *>(child(qPrintable(control)))) {
+            AssessmentFixture::hoverCaption(button); // the real pointer onto its caption
+        } else {
+            QEvent enter(QEvent::Enter);
+            QApplication::sendEvent(child(qPrintable(control)), &enter);
+        }
         QCOMPARE(child<QLabel>("Label5")->text(), hint);
     }
 };

@@ -36,15 +36,33 @@ struct ScreenTestInput
         settle();
     }
 
-    // The pointer comes onto a hot label (and leaves it again).
+    // The real pointer comes onto a hot label's caption, as the user's would.
     static void hover(const char *name)
     {
         HotLabel *h = screenChild<HotLabel>(name);
         QVERIFY2(h, name);
-        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), h->mapToGlobal(QPointF(2, 2)));
-        QApplication::sendEvent(h, &enter);
-        QEvent leave(QEvent::Leave);
-        QApplication::sendEvent(h, &leave);
+        hoverCaption(h);
+    }
+
+    static void hoverCaption(HotLabel *h)
+    {
+        QWidget *caption = h->findChild<QWidget *>(QStringLiteral("lblCaption"));
+        QVERIFY(caption && caption->isVisible());
+        pointAt(caption, QPoint(2, caption->height() / 2));
+    }
+
+    // Moves the real pointer to a point of a shown widget (enter, leave and move events follow).
+    // The test screen is smaller than the screens the program is made for: a window that cuts the
+    // point off grows to a real screen's size first.
+    static void pointAt(QWidget *w, QPoint at)
+    {
+        QWidget *window = w->window();
+        if (!window->rect().contains(w->mapTo(window, at))) {
+            window->resize(window->size().expandedTo(QSize(1400, 1000)));
+            QCoreApplication::processEvents();
+        }
+        QTest::mouseMove(w, at);
+        QCoreApplication::processEvents();
     }
 
     // Moves the pointer over a widget with no button down.

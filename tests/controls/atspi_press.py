@@ -1,5 +1,6 @@
 """Finds the demo's hot-label button by its caption over AT-SPI, checks what a screen reader
-sees of it and of a disabled one, presses it and expects the demo to print "Click"."""
+sees of it, of a disabled one and of one inside a framed group, presses it and expects the demo
+to print "Click"."""
 import os
 import queue
 import subprocess
@@ -56,6 +57,12 @@ def main():
     locked = find_button("Locked", time.time() + 5)
     if locked is None:
         fail("no push button named 'Locked' on the accessibility bus", demo)
+
+    # A button inside a framed group is announced by its caption, not by the group's title.
+    if find_button("Save", time.time() + 5) is None:
+        fail("no push button named 'Save' (the button in the group) on the accessibility bus", demo)
+    if find_button("Personal details", time.time() + 1) is not None:
+        fail("a push button is announced by its group's title 'Personal details'", demo)
 
     states = button.getState()
     if not states.contains(pyatspi.STATE_ENABLED) or not states.contains(pyatspi.STATE_SENSITIVE):

@@ -12,6 +12,7 @@
 #include "platform/db/FaultInjection.h"
 #include "platform/grid/SpreadsheetGrid.h"
 #include "platform/db/ConnectionString.h"
+#include "../common/ScreenTestInput.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -249,8 +250,9 @@ void TestImportScreen::hintsOfTheCommands()
     auto *h = m_form->findChild<HotLabel *>(control);
     QVERIFY(h);
     h->setEnabled(true);
-    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), h->mapToGlobal(QPointF(2, 2)));
-    QApplication::sendEvent(h, &enter);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form));
+    ScreenTestInput::hoverCaption(h); // the real pointer onto the caption
     QCOMPARE(m_form->hintLine()->text(), hint);
 }
 

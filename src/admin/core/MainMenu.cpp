@@ -38,7 +38,7 @@ const MenuButton kOptions[] = {
     {"HotLabel6", "Settings", 10920, 5880, "Form2", "Pictures/Buttons/48/settings.png"},
     {"HotLabel3", "Delete individuals", 2760, 7440, "Form9", "Pictures/Buttons/48/delete.png"},
     {"HotLabel7", "Scores summary", 6960, 7440, "Form36", "Pictures/Buttons/48/summary.png"},
-    {"HotLabel14", "Security", 10920, 7560, "Form20", "Pictures/Buttons/48/security.png"},
+    {"HotLabel14", "Security", 10920, 7440, "Form20", "Pictures/Buttons/48/security.png"}, // on its row
 };
 
 const char kAdminManual[] = "Manuals/KIVO Vavu Administrators Manual 2nd Ed v04.htm";

@@ -259,7 +259,6 @@ void HotLabel::changeEvent(QEvent *event)
 
 void HotLabel::setCaptionUnderline(bool underlined)
 {
-    m_captionUnderlined = underlined;
     QFont f = font();
     f.setUnderline(underlined);
     m_lblCaption->setFont(f);
@@ -267,7 +266,6 @@ void HotLabel::setCaptionUnderline(bool underlined)
 
 void HotLabel::setCaptionColour(quint32 ole)
 {
-    m_captionColour = ole;
     // Active and inactive only: a disabled caption keeps the toolkit's disabled look.
     QPalette p = m_lblCaption->palette();
     const QColor c = kivo::oleColor(ole);

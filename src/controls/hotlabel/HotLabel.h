@@ -107,8 +107,6 @@ private:
     quint32 m_hotForeColor = 0;
     quint32 m_foreColor = 0;
     int m_hotCursorType = ctStandardCursor;
-    quint32 m_captionColour = 0; // what the caption shows now
-    bool m_captionUnderlined = false;
     Part m_dragging = Part::None; // the constituent that follows the pointer with the hand
     bool m_afterDoubleClick = false;
     bool m_arranging = false;

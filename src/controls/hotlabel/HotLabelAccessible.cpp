@@ -17,10 +17,13 @@ HotLabel *HotLabelAccessible::hotLabel() const
 QString HotLabelAccessible::text(QAccessible::Text t) const
 {
     if (t == QAccessible::Name) {
-        // An accessibleName set by the host wins; else the caption. (Qt's own fallback would name
-        // the button after a frame's title or a label beside it.)
+        // An accessibleName set by the host wins, then the caption, then the picture's description.
+        // Not Qt's default, which names a widget in a group box after the group's title.
         const QString name = widget()->accessibleName();
-        return name.isEmpty() ? hotLabel()->Caption() : name;
+        if (!name.isEmpty())
+            return name;
+        const QString caption = hotLabel()->Caption();
+        return caption.isEmpty() ? widget()->accessibleDescription() : caption;
     }
     return QAccessibleWidget::text(t);
 }
