@@ -6,6 +6,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QQueue>
 
@@ -64,6 +65,24 @@ QWidget *dialogParent()
     return QApplication::activeWindow();
 }
 
+// When a box closes, the focus goes back to the control that had it, in its window, so that
+// typing goes on where it was (a window without a frame is not always activated again).
+class FocusReturn
+{
+public:
+    FocusReturn() : m_control(QApplication::focusWidget()) {}
+    ~FocusReturn()
+    {
+        if (!m_control || !m_control->isVisible() || !m_control->isEnabled())
+            return;
+        m_control->window()->activateWindow();
+        m_control->setFocus(Qt::OtherFocusReason);
+    }
+
+private:
+    QPointer<QWidget> m_control;
+};
+
 // Lets the user answer a box while the input gate holds the screens behind it.
 void markAnswerable(QWidget *dialog)
 {
@@ -113,6 +132,7 @@ PromptAnswer Prompt::message(const QString &text, PromptButtons buttons, PromptI
         box.setEscapeButton(made.at(cancel));
     else if (answers.size() == 1)
         box.setEscapeButton(made.first());
+    const FocusReturn focusReturn;
     NestedLoop nested;
     box.exec();
     const int index = made.indexOf(box.clickedButton());
@@ -141,6 +161,7 @@ std::optional<QString> askText(const QString &kind, const QString &text, const Q
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setTextEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
     dialog.setTextValue(def);
+    const FocusReturn focusReturn;
     NestedLoop nested;
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;

@@ -84,6 +84,9 @@ void SetProductLogo(QLabel *logo, int offset, int band)
         QPixmap picture;
         if (!picture.load(file))
             throw kivo::standardError(481, source);
+        // The picture's plain background (the colour of its corners, as far as it reaches in from
+        // the edges) lets the screen show through, so the logo sits on any screen's colour.
+        picture.setMask(picture.createHeuristicMask());
         logo->setPixmap(picture);
         logo->resize(picture.size());
         const double top = productLogoTop(offset, band, kivo::pixelsToTwips(picture.height()));

@@ -9,6 +9,8 @@
 #include "shell/StartupRoad.h"
 
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QSignalSpy>
 
 namespace {
@@ -99,6 +101,41 @@ private slots:
         }
     }
 
+    // With the real box: when it closes, the focus is back in the password box, so the wrong text
+    // can be corrected and the right password typed.
+    void focusReturnsAfterTheBox()
+    {
+        ShellFixture f;
+        f.newSetting().setPasswordList(kivo::hashPassword("Secret1"));
+        kivo::Prompt::setScripted(false);
+        ReturnPasswordScreen form;
+        QSignalSpy closed(&form, &QDialog::finished);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.txtPassword->setFocus();
+        QTRY_VERIFY(form.txtPassword->hasFocus());
+        QString seen;
+        QTimer::singleShot(200, &form, [&seen] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            seen = box->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        QTest::keyClicks(QApplication::focusWidget(), "wrong1");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        kivo::Prompt::setScripted(true);
+        QCOMPARE(seen, incorrect);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form.txtPassword));
+        QCOMPARE(form.txtPassword->text(), QStringLiteral("wrong1"));
+        for (int i = 0; i < 6; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        QTest::keyClicks(QApplication::focusWidget(), "Secret1");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(closed.size(), 1);
+        QVERIFY(form.Validated());
+    }
+
     void rightAfterTwoWrong()
     {
         ShellFixture f;
@@ -168,6 +205,27 @@ private slots:
         QCOMPARE(form.imgVamorProductLogo->x(), 207);
         QCOMPARE(frame->x(), (form.width() - frame->width()) / 2);
         QCOMPARE(form.size(), form.screen()->geometry().size());
+    }
+
+    // A logo on a white ground shows as the logo alone on the grey screen, not as a white box.
+    void logoOnTheGreyScreen()
+    {
+        ShellFixture f;
+        QImage logo(40, 30, QImage::Format_RGB32);
+        logo.fill(Qt::white);
+        for (int y = 10; y < 20; ++y)
+            for (int x = 10; x < 30; ++x)
+                logo.setPixelColor(x, y, (x == 20 && y == 15) ? QColor(Qt::white) : QColor(Qt::darkBlue));
+        QVERIFY(logo.save(f.program + "/pictures/logos/logo.bmp", "BMP"));
+        kivo::ApplicationSetting &s = f.newSetting();
+        s.setBaseDirectory(f.program);
+        ReturnPasswordScreen form;
+        form.Form_Load();
+        const QImage shot = form.bfrPassword->grab().toImage();
+        const QPoint at = form.imgVamorProductLogo->mapTo(form.bfrPassword, QPoint(0, 0));
+        QCOMPARE(shot.pixelColor(at + QPoint(2, 2)), QColor(0xE0, 0xE0, 0xE0));   // the white ground is gone
+        QCOMPARE(shot.pixelColor(at + QPoint(12, 12)), QColor(Qt::darkBlue));     // the picture stays
+        QCOMPARE(shot.pixelColor(at + QPoint(20, 15)), QColor(Qt::white));        // white inside it too
     }
 };
 
