@@ -13,14 +13,33 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOptionGroupBox>
 
 namespace kivo::ScreenParts {
 
 namespace {
 constexpr quint32 kLightCyan = 0x00FFFFC0;
-}
+
+// The application style, except that a list opens as a scrollable handful of entries below
+// itself (some styles open it as tall as all its entries, running off the screen).
+class HandfulListStyle : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_ComboBox_Popup)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+constexpr int kVisibleListEntries = 8;
+} // namespace
 
 QLabel *label(QWidget *parent, const char *name, const QString &text, int left, int top, int width, int height)
 {
@@ -64,6 +83,38 @@ QPixmap picture(const QString &folder, const QString &relativePath)
     return QFileInfo::exists(path) ? QPixmap(path) : QPixmap();
 }
 
+namespace {
+
+// Fills a group's inside, within its border, with the group's colour before the style draws the
+// border and title; above the border (beside the title) the colour behind the group shows.
+class GroupInsideFill : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *box = qobject_cast<QGroupBox *>(watched);
+        if (box && event->type() == QEvent::Paint) {
+            QStyleOptionGroupBox option;
+            option.initFrom(box);
+            option.text = box->title();
+            option.textAlignment = box->alignment();
+            option.lineWidth = 1;
+            option.subControls = QStyle::SC_GroupBoxFrame
+                | (box->title().isEmpty() ? QStyle::SC_None : QStyle::SC_GroupBoxLabel);
+            const QRect inside =
+                box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, box);
+            QPainter painter(box);
+            painter.fillRect(inside, box->palette().color(QPalette::Window));
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
 void frameLook(QGroupBox *box, quint32 oleColour)
 {
     // The application style's own group box darkens its inside; the plain one does not.
@@ -73,9 +124,11 @@ void frameLook(QGroupBox *box, quint32 oleColour)
             style->setParent(qApp);
         return style;
     }();
+    static GroupInsideFill *fill = new GroupInsideFill(qApp);
     if (plain)
         box->setStyle(plain);
-    box->setAutoFillBackground(true);
+    box->setAutoFillBackground(false);
+    box->installEventFilter(fill);
     QPalette p = box->palette();
     p.setColor(QPalette::Window, kivo::oleColor(oleColour));
     box->setPalette(p);
@@ -115,6 +168,13 @@ QComboBox *list(QWidget *parent, const char *name, int left, int top, int width,
     combo->setObjectName(QString::fromLatin1(name));
     combo->setEditable(false);
     combo->setGeometry(kivo::twipsRect(left, top, width, 360));
+    static QStyle *handful = [] {
+        QStyle *style = new HandfulListStyle;
+        style->setParent(qApp);
+        return style;
+    }();
+    combo->setStyle(handful);
+    combo->setMaxVisibleItems(kVisibleListEntries);
     entryLook(combo, look);
     return combo;
 }

@@ -36,7 +36,8 @@ enum class EntryLook { LightCyan, Plain };
 void entryLook(QWidget *entry, EntryLook look);
 QLineEdit *textBox(QWidget *parent, const char *name, int left, int top, int width, int height,
                    EntryLook look = EntryLook::LightCyan);
-// A drop-down list one entry line (360 twips) high that only takes its own items.
+// A drop-down list one entry line (360 twips) high that only takes its own items; it opens as a
+// scrollable list of eight entries.
 QComboBox *list(QWidget *parent, const char *name, int left, int top, int width,
                 EntryLook look = EntryLook::LightCyan);
 // A filled rectangle with a line round it.
