@@ -238,6 +238,20 @@ private slots:
         QCOMPARE(c.scalar("SELECT group_concat(Institution || '=' || Xtra_Integer, ' ') FROM "
                           "(SELECT * FROM Customer_Details ORDER BY rowid)").toString(),
                  QStringLiteral("Other=0 Padded=1 Later=0"));
+
+        // A new password goes into that row alone, as a hash.
+        kivo::Prompt::queueAnswer(kivo::PromptAnswer::Yes);
+        DialogAnswers answers({QString("New2"), QString("New2")});
+        AdminFixture::click("HotLabel2");
+        QCOMPARE(answers.left(), 0);
+        const QStringList passwords =
+            c.scalar("SELECT group_concat(Admin_Password, ' ') FROM (SELECT * FROM Customer_Details ORDER BY rowid)")
+                .toString()
+                .split(' ');
+        QCOMPARE(passwords.size(), 3);
+        QCOMPARE(passwords[0], QStringLiteral("other"));
+        QVERIFY(kivo::verifyPassword("New2", passwords[1]));
+        QCOMPARE(passwords[2], QStringLiteral("Later1"));
     }
 
     void missingProductRow()

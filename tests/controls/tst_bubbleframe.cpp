@@ -318,12 +318,17 @@ void TestBubbleFrame::persistenceDefaults()
     loaded.save(bag);
     QCOMPARE(bag.names(), QStringList());
 
+    // Every change is announced by its saved name, once.
     const QFont font(QStringLiteral("DejaVu Sans"), 14);
+    QSignalSpy announced(&loaded, &BubbleFrame::propertyChanged);
     loaded.setBackColor(0x00404040);
     loaded.setForeColor(0x00FFFFFF);
     loaded.setEnabled(false);
     loaded.setFont(font);
-    QSignalSpy announced(&loaded, &BubbleFrame::propertyChanged);
+    QStringList names;
+    for (const QList<QVariant> &signal : announced)
+        names << signal.at(0).toString();
+    QCOMPARE(names, (QStringList{"BackColor", "ForeColor", "Enabled", "Font"}));
     loaded.save(bag);
     QCOMPARE(bag.names(), (QStringList{"BackColor", "ForeColor", "Enabled", "Font"}));
     BubbleFrame again(&host);

@@ -3,6 +3,7 @@
 #include "controls/progressbar/ProgressBar.h"
 
 #include <QAccessible>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -57,6 +58,7 @@ private slots:
     void shadingOrder();
     void borderAndText();
     void refusesUnknownBorderStyle();
+    void everyChangeIsAnnounced();
     void persistenceDefaults();
     void persistenceRoundTrip();
     void accessibleTextAndValue();
@@ -227,6 +229,31 @@ void TestProgressBar::refusesUnknownBorderStyle()
     QVERIFY(!bar.setBorderStyle(7));
     QVERIFY(!bar.setBorderStyle(-1));
     QCOMPARE(bar.BorderStyle(), 3);
+}
+
+// Each property change is announced by its saved name, once; a refused value announces nothing.
+void TestProgressBar::everyChangeIsAnnounced()
+{
+    QWidget host;
+    ProgressBar bar(&host);
+    QSignalSpy announced(&bar, &ProgressBar::propertyChanged);
+    bar.setBackColor(0x00FF0000);
+    bar.setFontColour(0x0000FF00);
+    bar.setMax(50);
+    bar.setMin(5);
+    bar.setValue(20);
+    bar.setBarColour(0x000000FF);
+    bar.setText(QStringLiteral("Saving"));
+    bar.setBorderColour(0x00808080);
+    QVERIFY(bar.setBorderStyle(2));
+    QVERIFY(!bar.setBorderStyle(9));
+    bar.setShading(false);
+    bar.setFont(QFont(QStringLiteral("DejaVu Sans"), 13));
+    QStringList names;
+    for (const QList<QVariant> &signal : announced)
+        names << signal.at(0).toString();
+    QCOMPARE(names, (QStringList{"BackColor", "FontColour", "Max", "Min", "Value", "BarColour", "Text",
+                                 "BorderColour", "BorderStyle", "Shading", "Font"}));
 }
 
 void TestProgressBar::persistenceDefaults()
