@@ -31,6 +31,11 @@ function(kivo_add_test name)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
+  # Each test program has a runtime folder of its own (only its user may enter it), as a desktop
+  # session gives one; without it Qt warns at every start.
+  set(runtime ${CMAKE_BINARY_DIR}/test-runtime/${name})
+  file(MAKE_DIRECTORY ${runtime})
+  file(CHMOD ${runtime} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
   set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=en_GB.UTF-8;LANG=en_GB.UTF-8;${T_ENV}")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=en_GB.UTF-8;LANG=en_GB.UTF-8;XDG_RUNTIME_DIR=${runtime};${T_ENV}")
 endfunction()

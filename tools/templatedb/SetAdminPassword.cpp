@@ -4,6 +4,7 @@
 // (the first header line of every printout) when one is given. The file must exist.
 
 #include "common/Password.h"
+#include "common/ProductRow.h"
 #include "common/Schema.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -78,14 +79,15 @@ int main(int argc, char **argv)
     try {
         Connection connection;
         connection.openFile(QString::fromLocal8Bit(file));
-        QVariantMap params{{QStringLiteral("hash"), hashPassword(password)},
-                           {QStringLiteral("code"), QString::fromLatin1(schema::ProductCode)}};
+        // The product row as the programs find it.
+        QVariantMap params = productRow::parameters();
+        params.insert(QStringLiteral("hash"), hashPassword(password));
         QString sql = QStringLiteral("UPDATE Customer_Details SET Admin_Password = ?hash");
         if (institution) {
             sql += QStringLiteral(", Institution = ?institution");
             params.insert(QStringLiteral("institution"), *institution);
         }
-        sql += QStringLiteral(" WHERE Product_Name = ?code");
+        sql += QStringLiteral(" WHERE ") + productRow::condition();
         const qint64 changed = connection.execute(sql, params);
         if (changed == 0) {
             std::fprintf(stderr, "kivo-set-admin-password: %s has no row for %s; nothing changed\n", file,
