@@ -268,9 +268,9 @@ private slots:
         none.guidance = none.comments = none.pageBorder = none.reasoningBar = false;
         const ReportSurface page = compose(fullyTested(), none);
         QVERIFY(!page.pageBorder());
-        for (const QString &gone : {"Reasoning Ability", "NonVerbal", "Verbal", "Below Average", "Above average",
+        for (const char *gone : {"Reasoning Ability", "NonVerbal", "Verbal", "Below Average", "Above average",
                                     "Guidance for interpretation", "Assessor's comments"})
-            QVERIFY2(!textStep(page, gone), qPrintable(gone));
+            QVERIFY2(!textStep(page, QString::fromUtf8(gone)), gone);
         QVERIFY(!hasLineAt(page, 8112));
         for (const ReportStep &s : page.steps()) {
             QVERIFY(s.kind != ReportStep::Kind::Paragraph);
