@@ -1,10 +1,12 @@
 #include "admin/people/import/PupilImport.h"
 
 #include "common/Password.h"
+#include "common/PersonCreation.h"
 #include "common/Schema.h"
 #include "common/people/UserId.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Recordset.h"
 #include "platform/db/SqlText.h"
 #include "platform/db/Statement.h"
 
@@ -79,10 +81,11 @@ QSet<QString> usedStudentCodes(Connection &connection)
     tables << schema::resultTables();
     QSet<QString> codes;
     for (const QString &table : tables) {
-        detail::Statement rows(connection.handle(),
-                               QStringLiteral("SELECT StudentCode FROM %1").arg(quoteIdentifier(table)));
-        while (rows.step())
-            codes.insert(rows.value(0).toString().toUpper());
+        Recordset rows;
+        rows.open(connection, QStringLiteral("SELECT StudentCode FROM %1").arg(quoteIdentifier(table)),
+                  LockType::ReadOnly);
+        for (; !rows.eof(); rows.moveNext())
+            codes.insert(rows.field(QStringLiteral("StudentCode")).toString().toUpper());
     }
     return codes;
 }
@@ -141,7 +144,7 @@ public:
             if ((rc & 0xff) != SQLITE_CONSTRAINT || attempt >= 10)
                 detail::throwSqliteError(m_connection.handle(), rc);
             r.person.studentCode = Create_Unique_ID(rec.surnameAsRead, rec.forename, [this](const QString &code) {
-                return studentCodeTaken(code);
+                return studentCodeInUse(m_connection, code);
             });
         }
         for (const auto &result : m_results)
@@ -149,19 +152,6 @@ public:
     }
 
 private:
-    bool studentCodeTaken(const QString &code)
-    {
-        QStringList tables{QStringLiteral("People")};
-        tables << schema::resultTables();
-        for (const QString &table : tables) {
-            if (!m_connection.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE StudentCode = ?code LIMIT 1")
-                                         .arg(quoteIdentifier(table)),
-                                     {{QStringLiteral("code"), code}}).isNull())
-                return true;
-        }
-        return false;
-    }
-
     Connection &m_connection;
     RowWriter m_person;
     RowWriter m_group;
