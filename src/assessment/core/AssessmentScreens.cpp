@@ -6,6 +6,7 @@
 #include "assessment/core/ModuleMenu.h"
 #include "assessment/core/TestsMenuScreen.h"
 #include "assessment/core/ThankYouScreen.h"
+#include "assessment/tests/verbal/VerbalScreens.h"
 
 void registerAssessmentScreens()
 {
@@ -14,4 +15,5 @@ void registerAssessmentScreens()
     AssessmentNavigation::registerScreen(QStringLiteral("Form80"), [] { return new LoginScreen; });
     AssessmentNavigation::registerScreen(QStringLiteral("Form42"), [] { return new TestsMenuScreen; });
     AssessmentNavigation::registerScreen(QStringLiteral("Form49"), [] { return new ThankYouScreen; });
+    registerVerbalScreens();
 }

@@ -23,7 +23,7 @@ struct AssessmentState
     QString programFolder;          // the folder of the program file
     QString workingDatabasePath;
     QString templatePath;
-    QString dataFolder;             // with its trailing "/"; the picture fetch writes its temporary file here
+    QString dataFolder;             // with its trailing "/"
     QString dataConnectionString;   // "Provider=...;Data Source=" + the working database
     QString imageConnectionString;  // "Provider=...;Data Source=" + the image database beside it
 
