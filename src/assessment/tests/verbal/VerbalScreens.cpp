@@ -2,9 +2,9 @@
 
 #include "assessment/core/AssessmentNavigation.h"
 #include "assessment/core/AssessmentTests.h"
-#include "assessment/core/PendingScreen.h"
 #include "assessment/tests/verbal/VerbalItems.h"
 #include "assessment/tests/verbal/VerbalPracticeScreen.h"
+#include "assessment/tests/verbal/VerbalTestScreen.h"
 #include "assessment/tests/verbal/VerbalTitleScreen.h"
 
 void registerVerbalScreens()
@@ -14,7 +14,6 @@ void registerVerbalScreens()
                                          [] { return new VerbalTitleScreen; });
     AssessmentNavigation::registerScreen(QString::fromLatin1(VerbalPracticeScreen::kFormName),
                                          [] { return new VerbalPracticeScreen; });
-    AssessmentNavigation::registerScreen(QStringLiteral("Form813"), [] {
-        return new PendingScreen(QStringLiteral("Form813"), QString::fromLatin1(AssessmentTests::kTestsMenu));
-    });
+    AssessmentNavigation::registerScreen(QString::fromLatin1(VerbalTestScreen::kFormName),
+                                         [] { return new VerbalTestScreen; });
 }

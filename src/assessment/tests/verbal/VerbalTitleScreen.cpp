@@ -7,6 +7,7 @@
 #include "assessment/services/Presentation.h"
 #include "assessment/tests/verbal/VerbalItems.h"
 #include "assessment/tests/verbal/VerbalPracticeScreen.h"
+#include "assessment/tests/verbal/VerbalTestScreen.h"
 #include "controls/hotlabel/HotLabel.h"
 
 #include <QTimer>
@@ -51,5 +52,5 @@ void VerbalTitleScreen::HotLabel2_Click()
     if (hasEnded())
         return;
     AssessmentNavigation::show(QString::fromLatin1(verbalState().InVerbalPractice ? VerbalPracticeScreen::kFormName
-                                                                                  : "Form813"));
+                                                                                  : VerbalTestScreen::kFormName));
 }
