@@ -244,8 +244,8 @@ private slots:
         QCOMPARE(AssessmentNavigation::currentName(), QStringLiteral("Form77"));
     }
 
-    // A test opens by its first screen; one not built yet leads back to the tests menu. The
-    // verbal test's start routine runs before its title card.
+    // A test opens by its first screen. The verbal test's start routine runs before its title
+    // card; here it reads no bank, so the title card leads back to the tests menu.
     void opensTestsAndComesBack()
     {
         openMenuFor("10000");
@@ -255,9 +255,8 @@ private slots:
         AssessmentFixture::click("HotLabel2");
         QCOMPARE(calls, QStringList{"Form42"});
         QCOMPARE(AssessmentNavigation::currentName(), QStringLiteral("Form811"));
-        QCOMPARE(child<QLabel>("Label1")->text(), QStringLiteral("Verbal Reasoning"));
-        AssessmentFixture::click("HotLabel1");
-        QCOMPARE(AssessmentNavigation::currentName(), QStringLiteral("Form42"));
+        QCOMPARE(child<QLabel>("Label1(3)")->text(), QStringLiteral("Verbal Reasoning"));
+        QTRY_COMPARE(AssessmentNavigation::currentName(), QStringLiteral("Form42"));
         menu()->Timer1_Timer();
         QCOMPARE(enabled(), QStringLiteral("01000"));
     }
