@@ -10,6 +10,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScreen>
 
 namespace kivo {
 
@@ -141,6 +142,10 @@ void ScreenBase::placeTwips(QWidget *child, int leftTwips, int topTwips, int wid
 
 void ScreenBase::showScreen()
 {
+    // The screen's whole size at once: where no window manager carries out the full-screen
+    // request, a window whose frame is still hidden would otherwise keep a default size.
+    if (QScreen *s = screen())
+        setGeometry(s->geometry());
     showFullScreen();
     centerFrame();
 }

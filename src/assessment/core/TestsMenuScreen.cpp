@@ -77,6 +77,7 @@ TestsMenuScreen::TestsMenuScreen(QWidget *parent) : kivo::ScreenBase(parent)
 
         QLabel *place = AssessmentLook::label(bubble, qPrintable(QStringLiteral("Image1(%1)").arg(i)), QString(),
                                               9240, kTestTops[i], 600, 600);
+        place->setScaledContents(true); // the tick picture fills its place
         m_ticks.append(place);
     }
 
