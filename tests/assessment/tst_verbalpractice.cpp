@@ -4,11 +4,13 @@
 #include "VerbalFixture.h"
 
 #include "assessment/tests/verbal/VerbalPracticeScreen.h"
+#include "platform/InputGate.h"
 #include "platform/ScreenTimer.h"
 #include "platform/Wait.h"
 
 #include <QDirIterator>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QTimer>
 
 class VerbalPracticeTest : public QObject
@@ -362,13 +364,19 @@ private slots:
         // The second's pause between the two closing sounds in real time, with a word press and F4
         // made during it.
         kivo::Wait::setInstant(false);
+        QPointer<VerbalPracticeScreen> screen = practice();
+        bool duringPause = false;
         QTimer::singleShot(300, [&] {
+            if (!screen || !kivo::InputGate::isHeld())
+                return;
+            duringPause = true;
             VerbalFixture::pressWord(panel, "Road");
-            QTest::keyClick(practice(), Qt::Key_F4);
+            QTest::keyClick(screen, Qt::Key_F4);
         });
         VerbalFixture::pressOk(panel);
         kivo::Wait::setInstant(true);
         VerbalFixture::settle();
+        QVERIFY(duringPause);
         QCOMPARE(VerbalFixture::takeSounds(), QStringList({"Verbal16.wav", "Verbal20.wav"}));
         QCOMPARE(AssessmentNavigation::currentName(), QString("Form811"));
     }

@@ -10,6 +10,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 namespace {
 
 QString text(const kivo::Recordset &rows, const QString &field)
