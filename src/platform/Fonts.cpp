@@ -29,29 +29,39 @@ const QList<Substitute> &substitutes()
     };
     return table;
 }
+
+const Substitute *substituteFor(const QString &windowsFamily)
+{
+    const QString key = windowsFamily.trimmed().toLower();
+    for (const Substitute &s : substitutes()) {
+        if (key == QLatin1String(s.windows))
+            return &s;
+    }
+    return nullptr;
+}
 } // namespace
 
 QString fontFamilyFor(const QString &windowsFamily)
 {
-    const QString key = windowsFamily.trimmed().toLower();
-    for (const Substitute &s : substitutes()) {
-        if (key != QLatin1String(s.windows))
-            continue;
-        if (qGuiApp) {
-            const QStringList installed = QFontDatabase::families();
-            for (const QString &c : s.candidates) {
-                if (installed.contains(c, Qt::CaseInsensitive))
-                    return c;
-            }
+    const Substitute *s = substituteFor(windowsFamily);
+    if (!s)
+        return windowsFamily;
+    if (qGuiApp) {
+        const QStringList installed = QFontDatabase::families();
+        for (const QString &c : s->candidates) {
+            if (installed.contains(c, Qt::CaseInsensitive))
+                return c;
         }
-        return s.candidates.first();
     }
-    return windowsFamily;
+    return s->candidates.first();
 }
 
 QFont windowsFont(const QString &family, double pointSize, bool bold, bool italic)
 {
-    QFont font(fontFamilyFor(family));
+    // The stand-ins go to the font in order, and the first installed one is drawn: asking the font
+    // database which of them are installed would list every installed family before a window can paint.
+    const Substitute *s = substituteFor(family);
+    QFont font = s ? QFont(s->candidates) : QFont(family);
     font.setPointSizeF(pointSize);
     font.setBold(bold);
     font.setItalic(italic);

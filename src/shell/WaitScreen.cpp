@@ -19,8 +19,10 @@ WaitScreen::WaitScreen(QWidget *parent) : QWidget(parent)
 {
     shelllook::makeBlackScreen(this, QStringLiteral("frmMain"), QStringLiteral("Main Form"));
     resize(kivo::twipsSize(8370, 6030));
-    lblDialogue = shelllook::label(this, QStringLiteral("lblDialogue"), QStringLiteral("Please wait..."), 0, 0, 5175,
-                                   375, QStringLiteral("Verdana"), 15.75, 0x0000FFFF, Qt::AlignCenter, true);
+    // The text comes after the first paint: laying out the program's first text loads the fonts, and the
+    // black screen should not wait for that.
+    lblDialogue = shelllook::label(this, QStringLiteral("lblDialogue"), QString(), 0, 0, 5175, 375,
+                                   QStringLiteral("Verdana"), 15.75, 0x0000FFFF, Qt::AlignCenter, true);
     tmrDelay = new QTimer(this);
     tmrDelay->setObjectName(QStringLiteral("tmrDelay"));
     tmrDelay->setInterval(1000);
@@ -29,6 +31,15 @@ WaitScreen::WaitScreen(QWidget *parent) : QWidget(parent)
 }
 
 WaitScreen::~WaitScreen() = default;
+
+void WaitScreen::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    if (m_painted)
+        return;
+    m_painted = true;
+    QTimer::singleShot(0, lblDialogue, [label = lblDialogue] { label->setText(QStringLiteral("Please wait...")); });
+}
 
 void WaitScreen::Form_Load()
 {

@@ -29,6 +29,9 @@ public:
     QLabel *lblDialogue;
     QTimer *tmrDelay;
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 signals:
     // The road has finished; the program ends.
     void finished();
@@ -36,4 +39,5 @@ signals:
 private:
     std::unique_ptr<kivo::ApplicationSetting> m_setting;
     std::unique_ptr<kivo::ErrorReporter> m_errorReporter;
+    bool m_painted = false;
 };

@@ -9,6 +9,8 @@
 #include "shell/StartupRoad.h"
 
 #include <QFileInfo>
+#include <QFontInfo>
+#include <QImage>
 #include <QLineEdit>
 #include <QSignalSpy>
 
@@ -397,6 +399,29 @@ private slots:
         QCOMPARE(shown, QStringList({"frmPassword", "frmMenu"}));
         QVERIFY(f.launched.isEmpty());
         QCOMPARE(shellState().setting, nullptr);
+    }
+
+    // The shown wait screen says so in yellow on black (its text follows the first paint).
+    void waitScreenShowsItsText()
+    {
+        WaitScreen screen;
+        screen.tmrDelay->stop(); // the road is not run here
+        screen.Form_Load();
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        QTRY_COMPARE(screen.lblDialogue->text(), QStringLiteral("Please wait..."));
+        QCOMPARE(QFontInfo(screen.lblDialogue->font()).family(), QStringLiteral("DejaVu Sans"));
+        const QImage shot = screen.grab(screen.lblDialogue->geometry()).toImage();
+        int yellow = 0, black = 0;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                const QRgb p = shot.pixel(x, y);
+                yellow += p == qRgb(255, 255, 0);
+                black += p == qRgb(0, 0, 0);
+            }
+        }
+        QVERIFY2(yellow > 100, qPrintable(QString::number(yellow)));
+        QVERIFY(black > yellow);
     }
 };
 
