@@ -7,6 +7,7 @@
 #include "assessment/core/TestsMenuScreen.h"
 #include "assessment/core/ThankYouScreen.h"
 #include "assessment/tests/verbal/VerbalScreens.h"
+#include "assessment/tests/wordrecognition/WordRecognition.h"
 
 void registerAssessmentScreens()
 {
@@ -16,4 +17,5 @@ void registerAssessmentScreens()
     AssessmentNavigation::registerScreen(QStringLiteral("Form42"), [] { return new TestsMenuScreen; });
     AssessmentNavigation::registerScreen(QStringLiteral("Form49"), [] { return new ThankYouScreen; });
     registerVerbalScreens();
+    WordRecognition::registerScreens();
 }

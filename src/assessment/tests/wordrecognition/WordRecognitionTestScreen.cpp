@@ -1,0 +1,153 @@
+#include "assessment/tests/wordrecognition/WordRecognitionTestScreen.h"
+
+#include "assessment/core/AssessmentNavigation.h"
+#include "assessment/core/AssessmentState.h"
+#include "assessment/services/ItemBanks.h"
+#include "assessment/services/Presentation.h"
+#include "assessment/services/ResultSaver.h"
+#include "assessment/services/TestRecord.h"
+#include "assessment/tests/wordrecognition/WordButtons.h"
+#include "assessment/tests/wordrecognition/WordRecognition.h"
+#include "platform/InputGate.h"
+#include "platform/ScreenTimer.h"
+#include "platform/Twips.h"
+
+#include <QKeyEvent>
+#include <QPushButton>
+
+namespace {
+constexpr char TestsMenu[] = "Form42";
+constexpr char ThankYou[] = "Form49";
+} // namespace
+
+WordRecognitionTestScreen::WordRecognitionTestScreen(QWidget *parent) : kivo::ScreenBase(parent)
+{
+    setObjectName(QString::fromLatin1(WordRecognition::kTestScreen));
+    setWindowTitle(QStringLiteral("Form27"));
+
+    QFrame *frame = makeFrame(0x00FFBA6A, 15360, 11520);
+    m_buttons = std::make_unique<WordButtons>(frame, 3600);
+    for (int i = 0; i < m_buttons->count(); ++i)
+        connect(m_buttons->at(i), &QPushButton::clicked, this, [this, i] { ResponseButton_Click(i); });
+
+    // Off the visible frame: holds the keyboard focus, so that no word button shows a focus mark.
+    m_btnFocus = new QPushButton(QStringLiteral("Focus Distractor Button"), frame);
+    m_btnFocus->setObjectName(QStringLiteral("btnFocus"));
+    m_btnFocus->setGeometry(kivo::twipsRect(-3000, 1680, 2055, 375));
+
+    m_timer1 = new kivo::ScreenTimer(this, 1000, [this] { Timer1_Timer(); });
+    m_timer2 = new kivo::ScreenTimer(this, 100, [this] { Timer2_Timer(); });
+
+    // F4 leaves even while the screen speaks: the key is kept and arrives once it is idle.
+    kivo::InputGate::keepKeysDuringHolds(this, [](const QKeyEvent &key) { return key.key() == Qt::Key_F4; });
+
+    // Load: the words hidden, the blocks afresh; the first item a second later.
+    m_buttons->hideAll();
+    m_step.start();
+    m_timer1->setEnabled(true);
+}
+
+WordRecognitionTestScreen::~WordRecognitionTestScreen()
+{
+    kivo::InputGate::keepKeysDuringHolds(this, {});
+}
+
+void WordRecognitionTestScreen::showEvent(QShowEvent *event)
+{
+    kivo::ScreenBase::showEvent(event);
+    m_btnFocus->setFocus();
+}
+
+void WordRecognitionTestScreen::Timer1_Timer()
+{
+    m_timer1->setEnabled(false);
+    if (hasEnded() || m_instructionsSpoken)
+        return;
+    Do_Test(m_step.currentItem());
+}
+
+void WordRecognitionTestScreen::Do_Test(int n)
+{
+    m_answerable = false;
+    m_buttons->hideAll();
+    if (!m_instructionsSpoken) {
+        m_instructionsSpoken = true;
+        Play_Sound(WordRecognition::soundFile(QStringLiteral("remember.wav")));
+        if (hasEnded()) // F4 while it spoke
+            return;
+    }
+    Make_Random_Order(5, 20);
+    const WordRecognitionEntry &item = itemBanks().WordRecognitionItem[std::size_t(n)];
+    testRecord().PresentedWord[std::size_t(n)] = item.TargetWord;
+    m_btnFocus->setFocus();
+    m_buttons->show(item);
+    Show_Large_Cursor();
+    m_itemClock.start();
+    m_answerable = true;
+    m_timer2->setEnabled(true);
+}
+
+void WordRecognitionTestScreen::ResponseButton_Click(int index)
+{
+    if (!m_answerable || hasEnded())
+        return;
+    const int n = m_step.currentItem();
+    const qint64 tenths = m_itemClock.tenths();
+    if (tenths >= WordRecognition::WordTimeLimit()) { // the time had run out before the click came
+        timeOut();
+        return;
+    }
+    m_answerable = false;
+    TestRecord &record = testRecord();
+    record.ItemTime[std::size_t(n)] = int(tenths);
+    Play_Click_Sound();
+    if (hasEnded())
+        return;
+    record.ResponseWord[std::size_t(n)] = m_buttons->at(index)->text();
+    itemDone(record.ResponseWord[std::size_t(n)] == record.PresentedWord[std::size_t(n)]);
+}
+
+void WordRecognitionTestScreen::Timer2_Timer()
+{
+    if (!m_answerable || hasEnded())
+        return;
+    if (m_itemClock.tenths() >= WordRecognition::WordTimeLimit())
+        timeOut();
+}
+
+void WordRecognitionTestScreen::timeOut()
+{
+    // The answer time exactly; the response stays "---", so the item counts as not right.
+    m_answerable = false;
+    testRecord().ItemTime[std::size_t(m_step.currentItem())] = WordRecognition::WordTimeLimit();
+    itemDone(false);
+}
+
+void WordRecognitionTestScreen::itemDone(bool right)
+{
+    m_step.itemDone(right);
+    if (m_step.ended())
+        endTest();
+    else
+        Do_Test(m_step.currentItem());
+}
+
+void WordRecognitionTestScreen::endTest()
+{
+    m_timer2->setEnabled(false);
+    m_buttons->hideAll();
+    AssessmentNavigation::show(QString::fromLatin1(Save_Word_Recognition_Results() ? ThankYou : TestsMenu));
+}
+
+void WordRecognitionTestScreen::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_F4 || hasEnded()) {
+        event->ignore();
+        return;
+    }
+    // Left with nothing saved: the done-flag stays as it was and the test is offered again.
+    m_timer1->setEnabled(false);
+    m_timer2->setEnabled(false);
+    m_answerable = false;
+    AssessmentNavigation::show(QString::fromLatin1(TestsMenu));
+}

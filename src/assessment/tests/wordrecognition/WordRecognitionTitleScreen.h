@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/ScreenBase.h"
+
+class QLabel;
+
+// Title card of the word recognition test: fixes the answer time per test item from the test mode,
+// warns in red when that time is short, and starts the instructions and practice.
+class WordRecognitionTitleScreen : public kivo::ScreenBase
+{
+    Q_OBJECT
+
+public:
+    static constexpr char kWarning[] = "Warning: You will have a time limit of only 8 seconds to do each test item.";
+
+    explicit WordRecognitionTitleScreen(QWidget *parent = nullptr);
+
+    void HotLabel2_Click();
+};
