@@ -2,6 +2,7 @@
 
 #include "assessment/core/AssessmentLook.h"
 #include "assessment/core/AssessmentNavigation.h"
+#include "assessment/core/AssessmentTests.h"
 #include "assessment/services/ItemBanks.h"
 #include "assessment/services/Presentation.h"
 #include "assessment/services/TestRecord.h"
@@ -19,7 +20,6 @@
 #include <QTimer>
 
 namespace {
-constexpr char TestsMenu[] = "Form42";
 constexpr quint32 Yellow = 0x0000FFFF;
 
 // The spoken steps of the instructions: the caption shown (none: the last one stays) and the sound.
@@ -66,7 +66,7 @@ WordRecognitionPracticeScreen::WordRecognitionPracticeScreen(QWidget *parent) : 
     testRecord().clear();
     if (!Load_Word_Recognition_Items()) {
         // A box has said why; back to the tests menu once this screen is on show.
-        QTimer::singleShot(0, this, [] { AssessmentNavigation::show(QString::fromLatin1(TestsMenu)); });
+        QTimer::singleShot(0, this, [] { AssessmentTests::backToTestsMenu(); });
         return;
     }
     testRecord().ReadingPractices = 0;
@@ -231,5 +231,5 @@ void WordRecognitionPracticeScreen::keyPressEvent(QKeyEvent *event)
     m_timer1->setEnabled(false);
     m_timer2->setEnabled(false);
     m_answerable = false;
-    AssessmentNavigation::show(QString::fromLatin1(TestsMenu));
+    AssessmentTests::backToTestsMenu();
 }

@@ -1,6 +1,7 @@
 #include "assessment/tests/wordrecognition/WordRecognitionTestScreen.h"
 
 #include "assessment/core/AssessmentNavigation.h"
+#include "assessment/core/AssessmentTests.h"
 #include "assessment/core/AssessmentState.h"
 #include "assessment/services/ItemBanks.h"
 #include "assessment/services/Presentation.h"
@@ -14,11 +15,6 @@
 
 #include <QKeyEvent>
 #include <QPushButton>
-
-namespace {
-constexpr char TestsMenu[] = "Form42";
-constexpr char ThankYou[] = "Form49";
-} // namespace
 
 WordRecognitionTestScreen::WordRecognitionTestScreen(QWidget *parent) : kivo::ScreenBase(parent)
 {
@@ -136,7 +132,10 @@ void WordRecognitionTestScreen::endTest()
 {
     m_timer2->setEnabled(false);
     m_buttons->hideAll();
-    AssessmentNavigation::show(QString::fromLatin1(Save_Word_Recognition_Results() ? ThankYou : TestsMenu));
+    if (Save_Word_Recognition_Results())
+        AssessmentTests::showThankYou();
+    else
+        AssessmentTests::backToTestsMenu(); // a box has said that nothing was saved
 }
 
 void WordRecognitionTestScreen::keyPressEvent(QKeyEvent *event)
@@ -149,5 +148,5 @@ void WordRecognitionTestScreen::keyPressEvent(QKeyEvent *event)
     m_timer1->setEnabled(false);
     m_timer2->setEnabled(false);
     m_answerable = false;
-    AssessmentNavigation::show(QString::fromLatin1(TestsMenu));
+    AssessmentTests::backToTestsMenu();
 }
