@@ -1,6 +1,9 @@
 #include "assessment/core/AssessmentLook.h"
 
 #include "assessment/core/AssessmentState.h"
+#include "controls/bubbleframe/BubbleFrame.h"
+#include "platform/ScreenBase.h"
+#include "platform/Twips.h"
 
 namespace AssessmentLook {
 
@@ -14,6 +17,16 @@ HotLabel *button(QWidget *parent, const char *name, const QString &caption, int 
 QPixmap picture(const QString &relativePath)
 {
     return kivo::ScreenParts::picture(assessmentState().programFolder, relativePath);
+}
+
+BubbleFrame *bubbleFrame(kivo::ScreenBase *screen, const char *name)
+{
+    auto *frame = new BubbleFrame;
+    frame->setObjectName(QString::fromLatin1(name));
+    frame->setBackColor(0x00FFFFFF);
+    frame->resize(kivo::twipsSize(15360, 11520));
+    screen->adoptFrame(frame);
+    return frame;
 }
 
 QLabel *logo(QWidget *parent, const char *name, int left, int top)

@@ -7,6 +7,11 @@
 #include <QString>
 #include <QWidget>
 
+class BubbleFrame;
+namespace kivo {
+class ScreenBase;
+}
+
 // Pieces that the assessment program's screens share on top of the common screen base. Positions
 // in twips.
 namespace AssessmentLook {
@@ -20,6 +25,8 @@ HotLabel *button(QWidget *parent, const char *name, const QString &caption, int 
                  const QString &picture, quint32 backColour = 0x00FFFFFF);
 // A picture of the program folder (its relative path), or a null pixmap when it is not there.
 QPixmap picture(const QString &relativePath);
+// The white bubble frame of a menu screen, 15360 x 11520 twips, centred in the screen.
+BubbleFrame *bubbleFrame(kivo::ScreenBase *screen, const char *name);
 // The product logo, 4500 x 885 twips at the given place.
 QLabel *logo(QWidget *parent, const char *name, int left, int top);
 

@@ -61,11 +61,7 @@ LoginScreen::LoginScreen(QWidget *parent) : kivo::ScreenBase(parent)
     setWindowTitle(QString::fromLatin1(kAssessmentDisplayName));
     setCursor(Qt::ArrowCursor);
 
-    auto *bubble = new BubbleFrame;
-    bubble->setObjectName(QStringLiteral("bfrEntry"));
-    bubble->setBackColor(kWhite);
-    bubble->resize(kivo::twipsSize(15360, 11520));
-    adoptFrame(bubble);
+    BubbleFrame *bubble = AssessmentLook::bubbleFrame(this, "bfrEntry");
 
     AssessmentLook::logo(bubble, "Image1", 5400, 240);
     HotLabel *quit = AssessmentLook::button(bubble, "HotLabel1", QStringLiteral("Quit"), 13800, 10560, 30,

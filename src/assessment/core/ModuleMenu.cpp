@@ -35,11 +35,7 @@ ModuleMenu::ModuleMenu(QWidget *parent) : kivo::ScreenBase(parent)
     setObjectName(QStringLiteral("Form77"));
     setWindowTitle(QString::fromLatin1(kAssessmentDisplayName));
 
-    m_frame = new BubbleFrame;
-    m_frame->setObjectName(QStringLiteral("bfrMenu"));
-    m_frame->setBackColor(0x00FFFFFF);
-    m_frame->resize(kivo::twipsSize(15360, 11520));
-    adoptFrame(m_frame);
+    m_frame = AssessmentLook::bubbleFrame(this, "bfrMenu");
 
     AssessmentLook::logo(m_frame, "Image1", 5400, 240);
     QLabel *title = AssessmentLook::label(m_frame, "Label2", QStringLiteral("Test Module"), 5280, 1440, 4800, 735);

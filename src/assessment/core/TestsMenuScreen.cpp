@@ -45,11 +45,7 @@ TestsMenuScreen::TestsMenuScreen(QWidget *parent) : kivo::ScreenBase(parent)
     setObjectName(QString::fromLatin1(AssessmentTests::kTestsMenu));
     setWindowTitle(QString::fromLatin1(kAssessmentDisplayName));
 
-    auto *bubble = new BubbleFrame;
-    bubble->setObjectName(QStringLiteral("bfrMENU"));
-    bubble->setBackColor(0x00FFFFFF);
-    bubble->resize(kivo::twipsSize(15360, 11520));
-    adoptFrame(bubble);
+    auto *bubble = AssessmentLook::bubbleFrame(this, "bfrMENU");
 
     AssessmentLook::logo(bubble, "Image6", 5400, 240);
     QLabel *title = AssessmentLook::label(bubble, "Label2", QStringLiteral("Tests Menu"), 5815, 1200, 3735, 735);

@@ -14,11 +14,7 @@ ThankYouScreen::ThankYouScreen(QWidget *parent) : kivo::ScreenBase(parent)
     setObjectName(QString::fromLatin1(AssessmentTests::kThankYou));
     setWindowTitle(QString::fromLatin1(kAssessmentDisplayName));
 
-    auto *bubble = new BubbleFrame;
-    bubble->setObjectName(QStringLiteral("bfrThanks"));
-    bubble->setBackColor(0x00FFFFFF);
-    bubble->resize(kivo::twipsSize(15360, 11520));
-    adoptFrame(bubble);
+    auto *bubble = AssessmentLook::bubbleFrame(this, "bfrThanks");
 
     AssessmentLook::logo(bubble, "Image1", 5400, 120);
     // The words twice, red over black, 25 twips right and 30 down: a shadowed "Thank you".
