@@ -15,6 +15,7 @@
 #include "platform/db/ConnectionString.h"
 #include "platform/db/Recordset.h"
 
+#include <QMap>
 #include <QPushButton>
 
 class WordRecognitionFixture : public AssessmentFixture
@@ -115,6 +116,20 @@ public:
         QPushButton *b = buttonWith(screen, realWord, !right);
         QVERIFY(b);
         QTest::mouseClick(b, Qt::LeftButton);
+    }
+
+    // The saved row holds each item's mark and time (0 for the items not given), and the person's row
+    // the done-flag and today's date.
+    void compareSaved(const QMap<int, int> &marks, const QMap<int, int> &times) const
+    {
+        const QVariantMap result = row("Word_Recognition");
+        for (int n = 5; n <= 52; ++n) {
+            QCOMPARE(result.value(QStringLiteral("R%1").arg(n - 4)).toInt(), marks.value(n, 0));
+            QCOMPARE(result.value(QStringLiteral("T%1").arg(n - 4)).toInt(), times.value(n, 0));
+        }
+        const QVariantMap person = row("People");
+        QCOMPARE(person.value("Reading").toInt(), 1);
+        QCOMPARE(person.value("Reading_Date").toString(), QStringLiteral("2026-12-17"));
     }
 
     // The person's row of a table, by column.

@@ -316,15 +316,8 @@ private slots:
         QCOMPARE(AssessmentNavigation::currentName(), QStringLiteral("Form49"));
         QCOMPARE(times.keys(), (QList<int>{5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 41, 42, 43, 44, 45, 46, 47, 48,
                                           49, 50, 51, 52}));
-        const QVariantMap result = f.row("Word_Recognition");
-        QCOMPARE(result.value("Practices").toInt(), 6);
-        for (int n = 5; n <= 52; ++n) {
-            QCOMPARE(result.value(QStringLiteral("R%1").arg(n - 4)).toInt(), marks.value(n, 0));
-            QCOMPARE(result.value(QStringLiteral("T%1").arg(n - 4)).toInt(), times.value(n, 0));
-        }
-        const QVariantMap person = f.row("People");
-        QCOMPARE(person.value("Reading").toInt(), 1);
-        QCOMPARE(person.value("Reading_Date").toString(), QStringLiteral("2026-12-17"));
+        QCOMPARE(f.row("Word_Recognition").value("Practices").toInt(), 6);
+        f.compareSaved(marks, times);
     }
 };
 

@@ -100,14 +100,7 @@ private slots:
         QCOMPARE(AssessmentNavigation::currentName(), QStringLiteral("Form49"));
         QCOMPARE(f.sounds(), QStringList{"remember.wav"}); // the words are never spoken
 
-        const QVariantMap result = f.row("Word_Recognition");
-        for (int n = 5; n <= 52; ++n) {
-            QCOMPARE(result.value(QStringLiteral("R%1").arg(n - 4)).toInt(), marks.value(n, 0));
-            QCOMPARE(result.value(QStringLiteral("T%1").arg(n - 4)).toInt(), times.value(n, 0));
-        }
-        const QVariantMap person = f.row("People");
-        QCOMPARE(person.value("Reading").toInt(), 1);
-        QCOMPARE(person.value("Reading_Date").toString(), QStringLiteral("2026-12-17"));
+        f.compareSaved(marks, times);
     }
 
     void timeOut_data()

@@ -12,9 +12,7 @@
 #include "platform/OleColor.h"
 #include "platform/Prompt.h"
 #include "platform/ScreenTimer.h"
-#include "platform/Twips.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -38,28 +36,16 @@ constexpr InstructionStep Steps[] = {
 };
 } // namespace
 
-WordRecognitionPracticeScreen::WordRecognitionPracticeScreen(QWidget *parent) : kivo::ScreenBase(parent)
+WordRecognitionPracticeScreen::WordRecognitionPracticeScreen(QWidget *parent)
+    : WordItemScreen(WordRecognition::kPracticeScreen, 3720, QStringLiteral("Alternative Focus Button"), 2160, 2000,
+                     parent)
 {
-    setObjectName(QString::fromLatin1(WordRecognition::kPracticeScreen));
-    setWindowTitle(QStringLiteral("Form26"));
-
-    QFrame *frame = makeFrame(0x00FFBA6A, 15360, 11520);
-    m_label1 = AssessmentLook::label(frame, "Label1", QString(), 2400, 600, 10215, 735);
+    m_label1 = AssessmentLook::label(frame(), "Label1", QString(), 2400, 600, 10215, 735);
     AssessmentLook::style(m_label1, QStringLiteral("Arial"), 27.75, 0x00800000, true);
     m_label1->setAlignment(Qt::AlignCenter);
 
-    m_buttons = std::make_unique<WordButtons>(frame, 3720);
-    for (int i = 0; i < m_buttons->count(); ++i)
-        connect(m_buttons->at(i), &QPushButton::clicked, this, [this, i] { ResponseButton_Click(i); });
-
-    // Off the visible frame: holds the keyboard focus, so that no word button shows a focus mark.
-    m_btnFocus = new QPushButton(QStringLiteral("Alternative Focus Button"), frame);
-    m_btnFocus->setObjectName(QStringLiteral("btnFocus"));
-    m_btnFocus->setGeometry(kivo::twipsRect(-3000, 2160, 2000, 375));
-
     m_timer1 = new kivo::ScreenTimer(this, 1000, [this] { Timer1_Timer(); });
     m_timer2 = new kivo::ScreenTimer(this, 1000, [this] { Timer2_Timer(); });
-    keepF4(true);
 
     // Load: no pointer until the instructions end; the bank, and the run's record afresh.
     Hide_Cursor();
@@ -70,29 +56,8 @@ WordRecognitionPracticeScreen::WordRecognitionPracticeScreen(QWidget *parent) : 
         return;
     }
     testRecord().ReadingPractices = 0;
-    m_buttons->hideAll();
+    hideWords();
     m_timer1->setEnabled(true);
-}
-
-WordRecognitionPracticeScreen::~WordRecognitionPracticeScreen()
-{
-    kivo::InputGate::keepKeysDuringHolds(this, {});
-}
-
-void WordRecognitionPracticeScreen::showEvent(QShowEvent *event)
-{
-    kivo::ScreenBase::showEvent(event);
-    m_btnFocus->setFocus();
-}
-
-// F4 pressed while the screen holds (a sound or a pause) leaves once it is idle again; while the
-// instructions block input it is dropped like any other key.
-void WordRecognitionPracticeScreen::keepF4(bool keep)
-{
-    if (keep)
-        kivo::InputGate::keepKeysDuringHolds(this, [](const QKeyEvent &key) { return key.key() == Qt::Key_F4; });
-    else
-        kivo::InputGate::keepKeysDuringHolds(this, {});
 }
 
 void WordRecognitionPracticeScreen::Timer1_Timer()
@@ -106,14 +71,11 @@ void WordRecognitionPracticeScreen::Timer1_Timer()
 
 void WordRecognitionPracticeScreen::Do_Practice(int n)
 {
-    m_answerable = false;
-    m_buttons->hideAll();
+    hideWords();
     if (m_practiceItem == 1 && !Speak_Instructions())
         return;
     Make_Random_Order(5, 20);
-    m_btnFocus->setFocus();
-    m_buttons->show(itemBanks().WordRecognitionItem[std::size_t(n)]);
-    m_answerable = true;
+    showWords(itemBanks().WordRecognitionItem[std::size_t(n)]);
     m_idleSeconds = 0;
     m_timer2->setEnabled(true);
 }
@@ -123,8 +85,7 @@ bool WordRecognitionPracticeScreen::Speak_Instructions()
     do {
         {
             // Keyboard and mouse blocked from the first caption to the end of the last step.
-            keepF4(false);
-            m_inputBlocked = true;
+            blockInput(true);
             kivo::InputHold blocked(true);
             for (std::size_t i = 0; i < std::size(Steps); ++i) {
                 if (Steps[i].caption) {
@@ -135,8 +96,7 @@ bool WordRecognitionPracticeScreen::Speak_Instructions()
                 if (i + 1 < std::size(Steps))
                     Wait_Seconds(2);
             }
-            m_inputBlocked = false;
-            keepF4(true);
+            blockInput(false);
         }
         Wait_Seconds(2);
         if (hasEnded())
@@ -221,15 +181,8 @@ bool WordRecognitionPracticeScreen::flashRightWord()
     return !hasEnded();
 }
 
-void WordRecognitionPracticeScreen::keyPressEvent(QKeyEvent *event)
+void WordRecognitionPracticeScreen::stopTimers()
 {
-    if (event->key() != Qt::Key_F4 || hasEnded() || m_inputBlocked) {
-        event->ignore();
-        return;
-    }
-    // Left with nothing saved.
     m_timer1->setEnabled(false);
     m_timer2->setEnabled(false);
-    m_answerable = false;
-    AssessmentTests::backToTestsMenu();
 }

@@ -1,12 +1,8 @@
 #pragma once
 
-#include "platform/ScreenBase.h"
-
-#include <memory>
+#include "assessment/tests/wordrecognition/WordItemScreen.h"
 
 class QLabel;
-class QPushButton;
-class WordButtons;
 namespace kivo {
 class ScreenTimer;
 }
@@ -16,7 +12,7 @@ class ScreenTimer;
 // them, then gives the four practice items with spoken feedback (item 4 until it is answered
 // right), prompts after 30 s without an answer, counts the practice answers and opens the test.
 // F4 leaves for the tests menu with nothing saved, except while the instructions block input.
-class WordRecognitionPracticeScreen : public kivo::ScreenBase
+class WordRecognitionPracticeScreen : public WordItemScreen
 {
     Q_OBJECT
 
@@ -25,36 +21,27 @@ public:
     static constexpr int IdlePromptSeconds = 30;
 
     explicit WordRecognitionPracticeScreen(QWidget *parent = nullptr);
-    ~WordRecognitionPracticeScreen() override;
 
     // The stored screen's handlers; tests may call them directly.
     void Timer1_Timer();
     void Timer2_Timer();
-    void ResponseButton_Click(int index);
+    void ResponseButton_Click(int index) override;
 
     int PracticeItem() const { return m_practiceItem; }
-    bool isAnswerable() const { return m_answerable; }
-    const WordButtons &buttons() const { return *m_buttons; }
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void showEvent(QShowEvent *event) override;
+    void stopTimers() override;
 
 private:
     void Do_Practice(int n);
     // False once the screen has ended meanwhile.
     bool Speak_Instructions();
     bool flashRightWord();
-    void keepF4(bool keep);
 
     int m_practiceItem = 0;
     int m_idleSeconds = 0;
-    bool m_answerable = false;
-    bool m_inputBlocked = false;
 
     QLabel *m_label1 = nullptr;
-    std::unique_ptr<WordButtons> m_buttons;
-    QPushButton *m_btnFocus = nullptr;
     kivo::ScreenTimer *m_timer1 = nullptr;
     kivo::ScreenTimer *m_timer2 = nullptr;
 };

@@ -1,6 +1,5 @@
 #include "assessment/tests/wordrecognition/WordRecognitionTestScreen.h"
 
-#include "assessment/core/AssessmentNavigation.h"
 #include "assessment/core/AssessmentTests.h"
 #include "assessment/core/AssessmentState.h"
 #include "assessment/services/ItemBanks.h"
@@ -9,49 +8,20 @@
 #include "assessment/services/TestRecord.h"
 #include "assessment/tests/wordrecognition/WordButtons.h"
 #include "assessment/tests/wordrecognition/WordRecognition.h"
-#include "platform/InputGate.h"
 #include "platform/ScreenTimer.h"
-#include "platform/Twips.h"
 
-#include <QKeyEvent>
 #include <QPushButton>
 
-WordRecognitionTestScreen::WordRecognitionTestScreen(QWidget *parent) : kivo::ScreenBase(parent)
+WordRecognitionTestScreen::WordRecognitionTestScreen(QWidget *parent)
+    : WordItemScreen(WordRecognition::kTestScreen, 3600, QStringLiteral("Focus Distractor Button"), 1680, 2055, parent)
 {
-    setObjectName(QString::fromLatin1(WordRecognition::kTestScreen));
-    setWindowTitle(QStringLiteral("Form27"));
-
-    QFrame *frame = makeFrame(0x00FFBA6A, 15360, 11520);
-    m_buttons = std::make_unique<WordButtons>(frame, 3600);
-    for (int i = 0; i < m_buttons->count(); ++i)
-        connect(m_buttons->at(i), &QPushButton::clicked, this, [this, i] { ResponseButton_Click(i); });
-
-    // Off the visible frame: holds the keyboard focus, so that no word button shows a focus mark.
-    m_btnFocus = new QPushButton(QStringLiteral("Focus Distractor Button"), frame);
-    m_btnFocus->setObjectName(QStringLiteral("btnFocus"));
-    m_btnFocus->setGeometry(kivo::twipsRect(-3000, 1680, 2055, 375));
-
     m_timer1 = new kivo::ScreenTimer(this, 1000, [this] { Timer1_Timer(); });
     m_timer2 = new kivo::ScreenTimer(this, 100, [this] { Timer2_Timer(); });
 
-    // F4 leaves even while the screen speaks: the key is kept and arrives once it is idle.
-    kivo::InputGate::keepKeysDuringHolds(this, [](const QKeyEvent &key) { return key.key() == Qt::Key_F4; });
-
     // Load: the words hidden, the blocks afresh; the first item a second later.
-    m_buttons->hideAll();
+    hideWords();
     m_step.start();
     m_timer1->setEnabled(true);
-}
-
-WordRecognitionTestScreen::~WordRecognitionTestScreen()
-{
-    kivo::InputGate::keepKeysDuringHolds(this, {});
-}
-
-void WordRecognitionTestScreen::showEvent(QShowEvent *event)
-{
-    kivo::ScreenBase::showEvent(event);
-    m_btnFocus->setFocus();
 }
 
 void WordRecognitionTestScreen::Timer1_Timer()
@@ -64,8 +34,7 @@ void WordRecognitionTestScreen::Timer1_Timer()
 
 void WordRecognitionTestScreen::Do_Test(int n)
 {
-    m_answerable = false;
-    m_buttons->hideAll();
+    hideWords();
     if (!m_instructionsSpoken) {
         m_instructionsSpoken = true;
         Play_Sound(WordRecognition::soundFile(QStringLiteral("remember.wav")));
@@ -75,11 +44,9 @@ void WordRecognitionTestScreen::Do_Test(int n)
     Make_Random_Order(5, 20);
     const WordRecognitionEntry &item = itemBanks().WordRecognitionItem[std::size_t(n)];
     testRecord().PresentedWord[std::size_t(n)] = item.TargetWord;
-    m_btnFocus->setFocus();
-    m_buttons->show(item);
+    showWords(item);
     Show_Large_Cursor();
     m_itemClock.start();
-    m_answerable = true;
     m_timer2->setEnabled(true);
 }
 
@@ -131,22 +98,15 @@ void WordRecognitionTestScreen::itemDone(bool right)
 void WordRecognitionTestScreen::endTest()
 {
     m_timer2->setEnabled(false);
-    m_buttons->hideAll();
+    hideWords();
     if (Save_Word_Recognition_Results())
         AssessmentTests::showThankYou();
     else
         AssessmentTests::backToTestsMenu(); // a box has said that nothing was saved
 }
 
-void WordRecognitionTestScreen::keyPressEvent(QKeyEvent *event)
+void WordRecognitionTestScreen::stopTimers()
 {
-    if (event->key() != Qt::Key_F4 || hasEnded()) {
-        event->ignore();
-        return;
-    }
-    // Left with nothing saved: the done-flag stays as it was and the test is offered again.
     m_timer1->setEnabled(false);
     m_timer2->setEnabled(false);
-    m_answerable = false;
-    AssessmentTests::backToTestsMenu();
 }

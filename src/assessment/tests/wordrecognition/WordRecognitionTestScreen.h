@@ -1,13 +1,9 @@
 #pragma once
 
 #include "assessment/tests/WordBlockStep.h"
-#include "platform/ScreenBase.h"
+#include "assessment/tests/wordrecognition/WordItemScreen.h"
 #include "platform/TenthsTimer.h"
 
-#include <memory>
-
-class QPushButton;
-class WordButtons;
 namespace kivo {
 class ScreenTimer;
 }
@@ -19,26 +15,22 @@ class ScreenTimer;
 // An item's time runs on a monotonic clock from the moment its words are shown (tenths, truncated);
 // the 100 ms ticks only look at that clock, and a time-out stores exactly the answer time. Clicks
 // count only while an item's words are on show, so nothing lands on an item before it is shown.
-class WordRecognitionTestScreen : public kivo::ScreenBase
+class WordRecognitionTestScreen : public WordItemScreen
 {
     Q_OBJECT
 
 public:
     explicit WordRecognitionTestScreen(QWidget *parent = nullptr);
-    ~WordRecognitionTestScreen() override;
 
     // The stored screen's handlers; tests may call them directly.
     void Timer1_Timer();
     void Timer2_Timer();
-    void ResponseButton_Click(int index);
+    void ResponseButton_Click(int index) override;
 
     int TestItem() const { return m_step.currentItem(); }
-    bool isAnswerable() const { return m_answerable; }
-    const WordButtons &buttons() const { return *m_buttons; }
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void showEvent(QShowEvent *event) override;
+    void stopTimers() override;
 
 private:
     void Do_Test(int n);
@@ -49,11 +41,8 @@ private:
 
     kivo::assessment::WordBlockStep m_step{kivo::assessment::WordBlockStep::WordRecognitionFirstItem};
     kivo::TenthsTimer m_itemClock;
-    bool m_answerable = false;
     bool m_instructionsSpoken = false;
 
-    std::unique_ptr<WordButtons> m_buttons;
-    QPushButton *m_btnFocus = nullptr;
     kivo::ScreenTimer *m_timer1 = nullptr;
     kivo::ScreenTimer *m_timer2 = nullptr;
 };
