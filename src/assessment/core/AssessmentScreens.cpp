@@ -8,6 +8,7 @@
 #include "assessment/core/ThankYouScreen.h"
 #include "assessment/tests/verbal/VerbalScreens.h"
 #include "assessment/tests/wordrecognition/WordRecognition.h"
+#include "assessment/tests/workingmemory/WorkingMemoryScreens.h"
 
 void registerAssessmentScreens()
 {
@@ -18,4 +19,5 @@ void registerAssessmentScreens()
     AssessmentNavigation::registerScreen(QStringLiteral("Form49"), [] { return new ThankYouScreen; });
     registerVerbalScreens();
     WordRecognition::registerScreens();
+    registerWorkingMemoryScreens();
 }
