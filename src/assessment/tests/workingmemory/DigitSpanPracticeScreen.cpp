@@ -47,7 +47,7 @@ DigitSpanPracticeScreen::DigitSpanPracticeScreen(QWidget *parent)
     // The listening symbol: an ear, where the ready circle will show.
     m_listen = AssessmentLook::label(frame(), "lblListen", QString::fromUtf8("\xF0\x9F\x91\x82"), 7080, 2640, 1335,
                                      2175);
-    m_listen->setFont(QFont(QStringLiteral("Noto Color Emoji"), 48));
+    m_listen->setFont(QFont(QStringLiteral("Noto Color Emoji"), 80));
     m_listen->setAlignment(Qt::AlignCenter);
     m_listen->setAccessibleName(QStringLiteral("Listen"));
     m_readyCircle->raise();
