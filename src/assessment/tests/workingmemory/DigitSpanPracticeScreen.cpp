@@ -9,51 +9,22 @@
 #include "platform/ScreenTimer.h"
 
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 
 namespace kivo::assessment {
-
-namespace {
-
-// A red arrow with a yellow outline pointing right, 105 x 73 pixels on a transparent ground.
-QPixmap arrowPicture()
-{
-    QPixmap arrow(105, 73);
-    arrow.fill(Qt::transparent);
-    QPainter p(&arrow);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.moveTo(3, 22);
-    path.lineTo(60, 22);
-    path.lineTo(60, 3);
-    path.lineTo(102, 36.5);
-    path.lineTo(60, 70);
-    path.lineTo(60, 51);
-    path.lineTo(3, 51);
-    path.closeSubpath();
-    p.setPen(QPen(QColor(0xFF, 0xFF, 0x00), 3));
-    p.setBrush(QColor(0xFF, 0x00, 0x00));
-    p.drawPath(path);
-    return arrow;
-}
-
-} // namespace
 
 DigitSpanPracticeScreen::DigitSpanPracticeScreen(QWidget *parent)
     : DigitSpanScreen(QStringLiteral("Form46"), QRect(5760, 5400, 3840, 1095), QStringLiteral("Accept Keypresses"),
                       parent)
 {
-    // The listening symbol: an ear, where the ready circle will show.
-    m_listen = AssessmentLook::label(frame(), "lblListen", QString::fromUtf8("\xF0\x9F\x91\x82"), 7080, 2640, 1335,
-                                     2175);
-    m_listen->setFont(QFont(QStringLiteral("Noto Color Emoji"), 80));
+    // The listening symbol, where the ready circle will show.
+    m_listen = AssessmentLook::label(frame(), "lblListen", QString(), 7080, 2640, 1335, 2175);
+    m_listen->setPixmap(AssessmentLook::picture(QStringLiteral("Pictures/Screens/listening.png")));
     m_listen->setAlignment(Qt::AlignCenter);
     m_listen->setAccessibleName(QStringLiteral("Listen"));
     m_readyCircle->raise();
 
     m_arrow = AssessmentLook::label(frame(), "Image1", QString(), 3960, 5400, 1575, 1095);
-    m_arrow->setPixmap(arrowPicture());
+    m_arrow->setPixmap(AssessmentLook::picture(QStringLiteral("Pictures/Screens/arrow_outlined.png")));
     m_arrow->setAlignment(Qt::AlignCenter);
     m_arrow->hide();
 

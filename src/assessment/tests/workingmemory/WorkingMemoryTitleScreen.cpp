@@ -6,26 +6,8 @@
 #include "controls/hotlabel/HotLabel.h"
 
 #include <QLabel>
-#include <QPainter>
 
 namespace kivo::assessment {
-
-namespace {
-
-// The yellow disc beside the title, 48 x 48 pixels.
-QPixmap yellowDisc()
-{
-    QPixmap disc(48, 48);
-    disc.fill(Qt::transparent);
-    QPainter p(&disc);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0xB0, 0x90, 0x00), 1));
-    p.setBrush(QColor(0xFF, 0xE0, 0x00));
-    p.drawEllipse(QRectF(1.5, 1.5, 45, 45));
-    return disc;
-}
-
-} // namespace
 
 WorkingMemoryTitleScreen::WorkingMemoryTitleScreen(QWidget *parent) : kivo::ScreenBase(parent)
 {
@@ -34,11 +16,12 @@ WorkingMemoryTitleScreen::WorkingMemoryTitleScreen(QWidget *parent) : kivo::Scre
     QFrame *frame = makeFrame(0x00FFFFFF, 15360, 11520);
 
     AssessmentLook::logo(frame, "Image1", 5400, 240);
-    const QPixmap disc = yellowDisc();
+    const QPixmap disc = AssessmentLook::picture(QStringLiteral("Pictures/Screens/disc_yellow.png"));
     for (int i = 0; i < 2; ++i) {
         QLabel *place = AssessmentLook::label(frame, qPrintable(QStringLiteral("Image2(%1)").arg(i)), QString(),
                                               i == 0 ? 3000 : 11640, 5400, 720, 720);
         place->setPixmap(disc);
+        place->setScaledContents(true);
     }
     QLabel *title =
         AssessmentLook::label(frame, "Label1(3)", QStringLiteral("Working Memory"), 3960, 5310, 7440, 1335);
