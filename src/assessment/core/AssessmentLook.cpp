@@ -34,4 +34,22 @@ QLabel *logo(QWidget *parent, const char *name, int left, int top)
     return kivo::ScreenParts::logo(parent, name, left, top, picture(QStringLiteral("Pictures/Screens/banner.png")));
 }
 
+HotLabel *titleCard(QWidget *frame, const TitleCard &card)
+{
+    logo(frame, "Image1", 5400, 240);
+
+    QLabel *caption = label(frame, "Label1(3)", card.caption, card.captionLeft, 5310, 7440, 1335);
+    style(caption, QStringLiteral("Verdana"), 36, 0x00000000, true);
+    caption->setAlignment(Qt::AlignCenter);
+
+    const QPixmap disc = picture(card.disc);
+    for (auto [name, left] : {std::pair{"Image2(0)", card.leftDisc}, std::pair{"Image2(1)", card.rightDisc}}) {
+        QLabel *place = label(frame, name, QString(), left, 5400, 720, 720);
+        place->setPixmap(disc);
+        place->setScaledContents(true);
+    }
+
+    return button(frame, "HotLabel2", QStringLiteral("Click here to start"), 6240, 10560, 150, card.startPicture);
+}
+
 } // namespace AssessmentLook

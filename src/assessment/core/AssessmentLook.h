@@ -30,4 +30,18 @@ BubbleFrame *bubbleFrame(kivo::ScreenBase *screen, const char *name);
 // The product logo, 4500 x 885 twips at the given place.
 QLabel *logo(QWidget *parent, const char *name, int left, int top);
 
+// What sets one test's title card apart from another's.
+struct TitleCard
+{
+    QString caption;      // the test's name
+    int captionLeft;
+    QString disc;         // the picture on either side of the name (its path in the program folder)
+    int leftDisc;
+    int rightDisc;
+    QString startPicture; // the picture of "Click here to start", or none
+};
+// A test's title card on its white frame: the logo, the name in Verdana 36 pt bold between the two discs, and
+// "Click here to start", which it returns for the screen to connect.
+HotLabel *titleCard(QWidget *frame, const TitleCard &card);
+
 } // namespace AssessmentLook

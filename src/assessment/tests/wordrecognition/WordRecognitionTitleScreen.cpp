@@ -15,27 +15,14 @@ WordRecognitionTitleScreen::WordRecognitionTitleScreen(QWidget *parent) : kivo::
     setWindowTitle(QString::fromLatin1(kAssessmentDisplayName));
 
     QFrame *frame = makeFrame(0x00FFFFFF, 15360, 11520);
-    AssessmentLook::logo(frame, "Image1", 5400, 240);
-
-    QLabel *title =
-        AssessmentLook::label(frame, "Label1(3)", QStringLiteral("Word Recognition"), 3990, 5310, 7440, 1335);
-    AssessmentLook::style(title, QStringLiteral("Verdana"), 36, 0x00000000, true);
-    title->setAlignment(Qt::AlignCenter);
-
-    const QPixmap disc = AssessmentLook::picture(QStringLiteral("Pictures/Screens/disc_green.png"));
-    for (auto [name, left] : {std::pair{"Image2(0)", 3000}, std::pair{"Image2(1)", 11760}}) {
-        QLabel *picture = AssessmentLook::label(frame, name, QString(), left, 5400, 720, 720);
-        picture->setPixmap(disc);
-        picture->setScaledContents(true);
-    }
-
+    HotLabel *start = AssessmentLook::titleCard(frame, {QStringLiteral("Word Recognition"), 3990,
+                                                        QStringLiteral("Pictures/Screens/disc_green.png"), 3000, 11760,
+                                                        {}});
     QLabel *warning = AssessmentLook::label(frame, "Label2", QString(), 2640, 6720, 9975, 855);
     AssessmentLook::style(warning, QStringLiteral("Calibri"), 15.75, 0x000000FF, true);
     warning->setAlignment(Qt::AlignCenter);
     warning->setWordWrap(true);
 
-    HotLabel *start =
-        AssessmentLook::button(frame, "HotLabel2", QStringLiteral("Click here to start"), 6240, 10560, 150, QString());
     connect(start, &HotLabel::Click, this, &WordRecognitionTitleScreen::HotLabel2_Click);
 
     // Load: the large pointer; the answer time, and its warning when it is the short one.
