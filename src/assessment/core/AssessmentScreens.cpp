@@ -11,6 +11,7 @@
 #include "assessment/tests/verbal/VerbalScreens.h"
 #include "assessment/tests/wordrecognition/WordRecognition.h"
 #include "assessment/tests/workingmemory/WorkingMemoryScreens.h"
+#include "assessment/tests/wordconstruction/WordConstruction.h"
 
 void registerAssessmentScreens()
 {
@@ -25,4 +26,5 @@ void registerAssessmentScreens()
     registerVerbalScreens();
     WordRecognition::registerScreens();
     registerWorkingMemoryScreens();
+    WordConstruction::registerScreens();
 }

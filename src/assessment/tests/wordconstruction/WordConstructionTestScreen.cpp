@@ -1,0 +1,178 @@
+#include "assessment/tests/wordconstruction/WordConstructionTestScreen.h"
+
+#include "assessment/core/AssessmentTests.h"
+#include "assessment/services/ItemBanks.h"
+#include "assessment/services/Presentation.h"
+#include "assessment/services/ResultSaver.h"
+#include "assessment/services/TestRecord.h"
+#include "assessment/tests/wordconstruction/SyllableBoard.h"
+#include "assessment/tests/wordconstruction/WordConstruction.h"
+#include "platform/InputGate.h"
+#include "platform/OleColor.h"
+#include "platform/ScreenTimer.h"
+#include "platform/Twips.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+
+namespace {
+
+// The listening cue: a filled yellow circle in the middle of its place.
+class YellowCircle : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(kivo::oleColor(0x0000FFFF));
+        const int d = std::min(width(), height());
+        painter.drawEllipse(QRect((width() - d) / 2, (height() - d) / 2, d, d));
+    }
+};
+
+} // namespace
+
+WordConstructionTestScreen::WordConstructionTestScreen(QWidget *parent) : kivo::ScreenBase(parent)
+{
+    setObjectName(QString::fromLatin1(WordConstruction::kTestScreen));
+    setWindowTitle(QString::fromLatin1(WordConstruction::kTestScreen));
+
+    QFrame *frame = makeFrame(0x00FFBA6A, 15360, 11520);
+    m_board = new SyllableBoard(frame);
+    connect(m_board, &SyllableBoard::arrowClicked, this, &WordConstructionTestScreen::Image1_Click);
+
+    m_shape2 = new YellowCircle(frame);
+    m_shape2->setObjectName(QStringLiteral("Shape2"));
+    m_shape2->setGeometry(kivo::twipsRect(6720, 2520, 1800, 3480));
+    m_shape2->hide();
+
+    m_timer1 = new kivo::ScreenTimer(this, 1000, [this] { Timer1_Timer(); });
+    m_timer2 = new kivo::ScreenTimer(this, 100, [this] { Timer2_Timer(); });
+
+    // F4 pressed while a word is spoken leaves once the screen is idle again.
+    kivo::InputGate::keepKeysDuringHolds(this, [](const QKeyEvent &key) { return key.key() == Qt::Key_F4; });
+
+    // Load: no answers, no times, no words given; the blocks afresh with the branch flag cleared; the
+    // slots and grid hidden; the first item a second later.
+    TestRecord &record = testRecord();
+    for (std::size_t n = 1; n <= 50; ++n)
+        record.ItemTime[n] = 0;
+    WordConstruction::Clear_Array();
+    m_step.start();
+    m_board->hideSlots();
+    m_board->hideGrid();
+    m_timer1->setEnabled(true);
+}
+
+WordConstructionTestScreen::~WordConstructionTestScreen()
+{
+    kivo::InputGate::keepKeysDuringHolds(this, {});
+}
+
+bool WordConstructionTestScreen::isAnswerable() const
+{
+    return m_board->isActive();
+}
+
+void WordConstructionTestScreen::Timer1_Timer()
+{
+    m_timer1->setEnabled(false);
+    if (hasEnded() || m_itemClock.isStarted())
+        return;
+    DoTest(m_step.currentItem());
+    m_timer2->setEnabled(true);
+}
+
+void WordConstructionTestScreen::DoTest(int n)
+{
+    m_board->setActive(false);
+    m_board->clearSlots();
+    m_board->hideSlots();
+    m_board->hideGrid();
+    m_shape2->show();
+    m_shape2->repaint();
+    Wait_Seconds(1);
+    if (hasEnded())
+        return;
+    Play_Sound(WordConstruction::wordSoundFile(n));
+    if (hasEnded())
+        return;
+    Make_Random_Order(9, 9);
+    Wait_Seconds(1);
+    if (hasEnded())
+        return;
+    m_shape2->hide();
+    m_board->display(itemBanks().WordConstructionItem[std::size_t(n)]);
+    m_board->showSlots();
+    m_itemClock.start();
+    m_board->setActive(true);
+}
+
+void WordConstructionTestScreen::RecordTheScore(int n)
+{
+    const WordConstructionEntry &item = itemBanks().WordConstructionItem[std::size_t(n)];
+    TestRecord &record = testRecord();
+    record.PresentedWord[std::size_t(n)] = item.Syllable[1] + item.Syllable[2] + item.Syllable[3];
+    const QString row = m_board->row();
+    record.ResponseWord[std::size_t(n)] = row.isEmpty() ? QStringLiteral("---") : row;
+}
+
+void WordConstructionTestScreen::Image1_Click()
+{
+    if (!m_board->isActive() || hasEnded() || m_board->slotsEmpty())
+        return;
+    const qint64 tenths = m_itemClock.tenths();
+    const int limit = WordConstruction::WordTimeLimit();
+    // A click that came after the time had run out is the time-out.
+    itemDone(tenths >= limit ? limit : int(tenths));
+}
+
+void WordConstructionTestScreen::Timer2_Timer()
+{
+    if (!m_board->isActive() || hasEnded())
+        return;
+    if (m_itemClock.tenths() >= WordConstruction::WordTimeLimit())
+        itemDone(WordConstruction::WordTimeLimit());
+}
+
+void WordConstructionTestScreen::itemDone(int tenths)
+{
+    m_board->setActive(false);
+    const int n = m_step.currentItem();
+    TestRecord &record = testRecord();
+    record.ItemTime[std::size_t(n)] = tenths;
+    RecordTheScore(n);
+    const QString &response = record.ResponseWord[std::size_t(n)];
+    m_step.itemDone(response != QLatin1String("---") && response == record.PresentedWord[std::size_t(n)]);
+    if (m_step.ended())
+        endTest();
+    else
+        DoTest(m_step.currentItem());
+}
+
+void WordConstructionTestScreen::endTest()
+{
+    m_timer2->setEnabled(false);
+    if (Save_Word_Construction_Results())
+        AssessmentTests::showThankYou();
+    else
+        AssessmentTests::backToTestsMenu();
+}
+
+void WordConstructionTestScreen::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_F4 || hasEnded()) {
+        event->ignore();
+        return;
+    }
+    // Left with nothing saved: the done-flag stays as it was and the test is offered again.
+    m_timer1->setEnabled(false);
+    m_timer2->setEnabled(false);
+    m_board->setActive(false);
+    AssessmentTests::backToTestsMenu();
+}
