@@ -46,6 +46,11 @@ struct AssessmentState
 };
 
 AssessmentState &assessmentState();
+// The word tests' short answer times apply only when the mode is exactly "FAST" (case and every character).
+inline bool isFastMode(const QString &testMode)
+{
+    return testMode == QLatin1String("FAST");
+}
 // Back to the values before start-up (tests start each case afresh).
 void resetAssessmentState();
 

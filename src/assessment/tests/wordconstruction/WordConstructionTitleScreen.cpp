@@ -42,7 +42,7 @@ WordConstructionTitleScreen::WordConstructionTitleScreen(QWidget *parent) : kivo
     Show_Large_Cursor();
     const QString mode = assessmentState().TestMode;
     WordConstruction::setWordTimeLimit(WordConstruction::timeLimitFor(mode));
-    if (mode == QLatin1String("FAST"))
+    if (isFastMode(mode))
         warning->setText(QString::fromLatin1(kWarning));
 }
 

@@ -26,7 +26,7 @@ void setWordTimeLimit(int tenths)
 
 int timeLimitFor(const QString &testMode)
 {
-    return testMode == QLatin1String("FAST") ? FastTimeLimit : NormalTimeLimit;
+    return isFastMode(testMode) ? FastTimeLimit : NormalTimeLimit;
 }
 
 QString soundFile(const QString &name)

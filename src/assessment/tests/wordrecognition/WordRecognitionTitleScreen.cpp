@@ -29,7 +29,7 @@ WordRecognitionTitleScreen::WordRecognitionTitleScreen(QWidget *parent) : kivo::
     Show_Large_Cursor();
     const QString mode = assessmentState().TestMode;
     WordRecognition::setWordTimeLimit(WordRecognition::timeLimitFor(mode));
-    if (mode == QLatin1String("FAST"))
+    if (isFastMode(mode))
         warning->setText(QString::fromLatin1(kWarning));
 }
 
