@@ -14,12 +14,12 @@ inline constexpr char kPasswordMask[] = "********";
 // its parameter part written as ";", so that a comma-separated list of hashes stays a list.
 QString hashPassword(const QString &password);
 
-// Hashes many passwords at once on every core the memory allows (each hash holds 19 MiB while it
-// runs; hashingThreads says how many run together); an empty password stays empty. progress(done)
-// counts the hashes made and is called on the calling thread while it waits. Throws
-// std::runtime_error when a hash cannot be made.
+// Hashes many passwords at once in worker processes, on every core the memory allows (each hash
+// holds 19 MiB while it runs; hashingThreads says how many run together); an empty password stays
+// empty. progress(done) counts the hashes made and is called on the calling thread while it waits.
+// Throws std::runtime_error when a hash cannot be made.
 QStringList hashPasswords(const QStringList &passwords, const std::function<void(int)> &progress = {});
-// The number of threads hashPasswords uses for `count` passwords: the cores, but no more than
+// The number of workers hashPasswords uses for `count` passwords: the cores, but no more than
 // keep the hashes' memory within 256 MiB and within half the free memory.
 int hashingThreads(int count);
 

@@ -1,8 +1,8 @@
 // Import timings against their goals, run by hand (build target bench_import):
-//  - 2,500 lines with passwords: wall time within 1.2x of lines x one hash's time / hashing threads;
+//  - 2,500 lines with passwords: wall time within 1.2x of lines x one hash's time / hashing workers;
 //  - 2,500 lines without passwords: under 1 s;
 //  - a 1 MB file without passwords: how long the write transaction holds the database (a figure);
-//  - peak memory of the whole run under 400 MB.
+//  - peak memory of the whole run, the hashing workers included, under 400 MB.
 #include "admin/people/import/ImportRules.h"
 #include "admin/people/import/PupilImport.h"
 #include "common/Password.h"
@@ -14,9 +14,16 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <QDir>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -37,6 +44,57 @@ struct Timing
 {
     double total = 0;       // seconds
     double transaction = 0; // seconds from the first row written to the end
+};
+
+// Proportional set size in MB of one process (shared pages split between their users), 0 when gone.
+double pssMb(const QString &pid)
+{
+    QFile file(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        if (line.startsWith("Pss:"))
+            return line.mid(4).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+// Samples the memory of this process and its child processes (the hashing workers) while it lives.
+class MemorySampler
+{
+public:
+    MemorySampler()
+    {
+        m_thread = std::thread([this] {
+            const QString self = QString::number(::getpid());
+            while (!m_stop) {
+                double sum = pssMb(self);
+                const QStringList tasks = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+                for (const QString &task : tasks) {
+                    QFile children(QStringLiteral("/proc/self/task/%1/children").arg(task));
+                    if (children.open(QIODevice::ReadOnly)) {
+                        for (const QByteArray &pid : children.readAll().split(' ')) {
+                            if (!pid.trimmed().isEmpty())
+                                sum += pssMb(QString::fromLatin1(pid.trimmed()));
+                        }
+                    }
+                }
+                m_peak = std::max(m_peak.load(), sum);
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        });
+    }
+    ~MemorySampler()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    double peakMb() const { return m_peak; }
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::atomic<double> m_peak{0};
+    std::thread m_thread;
 };
 
 Timing import(const QTemporaryDir &dir, const QString &name, const QList<kivo::ImportRecord> &rows)
@@ -75,16 +133,16 @@ int main(int argc, char **argv)
 
     QElapsedTimer one;
     one.start();
-    constexpr int samples = 8;
+    constexpr int samples = 16;
     for (int i = 0; i < samples; ++i)
         kivo::hashPassword(QStringLiteral("sample%1").arg(i));
     const double hash = one.nsecsElapsed() / 1e9 / samples;
     const int threads = kivo::hashingThreads(lines);
-    std::printf("one hash: %.1f ms; hashing threads: %d\n", hash * 1000, threads);
+    std::printf("one hash: %.1f ms; hashing workers: %d\n", hash * 1000, threads);
 
     const Timing withPasswords = import(dir, QStringLiteral("a.mdb"), records(lines, true));
     const double ideal = lines * hash / threads;
-    std::printf("2,500 lines with passwords: %.3f s (write transaction %.3f s); lines x hash / threads = %.3f s\n",
+    std::printf("2,500 lines with passwords: %.3f s (write transaction %.3f s); lines x hash / workers = %.3f s\n",
                 withPasswords.total, withPasswords.transaction, ideal);
     verdict("2,500 lines with passwords, x of the ideal", withPasswords.total / ideal, 1.2, "x");
 
@@ -96,8 +154,18 @@ int main(int argc, char **argv)
     std::printf("52,000 lines without passwords: %.3f s in all, of which the write transaction %.3f s\n", big.total,
                 big.transaction);
 
+    // The workers' memory, sampled in a run of its own so that the sampling does not slow the timed one.
+    double withWorkers = 0;
+    {
+        MemorySampler sampler;
+        import(dir, QStringLiteral("d.mdb"), records(1000, true));
+        withWorkers = sampler.peakMb();
+    }
+
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    verdict("peak memory", usage.ru_maxrss / 1024.0, 400, "MB");
+    std::printf("peak memory: this process %.1f MB at most; with the hashing workers %.1f MB at most (sampled over 1,000 passworded lines)\n",
+                usage.ru_maxrss / 1024.0, withWorkers);
+    verdict("peak memory", std::max(usage.ru_maxrss / 1024.0, withWorkers), 400, "MB");
     return 0;
 }

@@ -15,6 +15,10 @@
 
 #include <sqlite3.h>
 
+#include <stdexcept>
+
+#include <sys/resource.h>
+
 namespace {
 
 const QDate kToday(2026, 6, 1);
@@ -45,6 +49,7 @@ private slots:
     void secondImportMakesNewIdsAndNoSecondGroup();
     void failureLeavesNothingWritten();
     void slowWorkHappensBeforeTheWriteTransaction();
+    void hashThatCannotBeMadeStopsTheImport();
 
 private:
     QStringList peopleRows(kivo::Connection &c);
@@ -373,6 +378,52 @@ void TestImportCore::slowWorkHappensBeforeTheWriteTransaction()
     QCOMPARE(c.scalar(QStringLiteral("SELECT group_concat(GroupName, '|') FROM KIVO_Groups")).toString(),
              QStringLiteral("Universal|Year 9"));
     QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM People WHERE password LIKE '$argon2id$%'")).toInt(), 10);
+    // Each hash, made by whichever worker took it, is stored with its own person.
+    for (int i = 0; i < 40; i += 4) {
+        const QString stored = c.scalar(QStringLiteral("SELECT password FROM People WHERE StudentCode = ?c"),
+                                        {{QStringLiteral("c"), done.at(i).studentCode}}).toString();
+        QVERIFY2(kivo::verifyPassword(QStringLiteral("pw%1").arg(i), stored), qPrintable(done.at(i).studentCode));
+        QVERIFY(!kivo::verifyPassword(QStringLiteral("pw%1").arg(i + 4), stored));
+    }
+}
+
+namespace {
+
+// The address space this process has mapped now, in bytes.
+rlim_t mappedBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmSize:"))
+            return rlim_t(line.mid(7).trimmed().split(' ').value(0).toULongLong()) * 1024;
+    }
+    return 0;
+}
+
+} // namespace
+
+void TestImportCore::hashThatCannotBeMadeStopsTheImport()
+{
+    const kivo::ImportScan scan = kivo::scanImportLines(
+        {"Able,Ann,F,1/1/1990,secret1,A", "Baker,Ben,M,2/2/1990,,B", "Cole,Cat,F,3/3/1990,secret3,C"}, kToday);
+    kivo::Connection c;
+    c.openFile(m_db);
+    // Leave too little address space for a hash's 19 MiB: the hashing workers inherit the limit.
+    rlimit before{};
+    QCOMPARE(getrlimit(RLIMIT_AS, &before), 0);
+    const rlimit tight{mappedBytes() + 8 * 1024 * 1024, before.rlim_max};
+    QCOMPARE(setrlimit(RLIMIT_AS, &tight), 0);
+    QString error;
+    try {
+        kivo::importRecords(c, scan.records);
+    } catch (const std::runtime_error &e) {
+        error = QString::fromUtf8(e.what());
+    }
+    setrlimit(RLIMIT_AS, &before);
+    QCOMPARE(error, QStringLiteral("Out of memory while hashing a password"));
+    QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM People")).toInt(), 0);
+    QVERIFY(!c.inTransaction());
 }
 
 QTEST_GUILESS_MAIN(TestImportCore)
