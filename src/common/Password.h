@@ -15,13 +15,13 @@ inline constexpr char kPasswordMask[] = "********";
 QString hashPassword(const QString &password);
 
 // Hashes many passwords at once in worker processes, on every core the memory allows (each hash
-// holds 19 MiB while it runs; hashingThreads says how many run together); an empty password stays
+// holds 19 MiB while it runs; hashingWorkers says how many run together); an empty password stays
 // empty. progress(done) counts the hashes made and is called on the calling thread while it waits.
 // Throws std::runtime_error when a hash cannot be made.
 QStringList hashPasswords(const QStringList &passwords, const std::function<void(int)> &progress = {});
 // The number of workers hashPasswords uses for `count` passwords: the cores, but no more than
 // keep the hashes' memory within 256 MiB and within half the free memory.
-int hashingThreads(int count);
+int hashingWorkers(int count);
 
 // True when `stored` has the form hashPassword makes.
 bool isPasswordHash(const QString &stored);

@@ -114,7 +114,7 @@ bool hasEnded(pid_t pid)
 
 } // namespace
 
-int hashingThreads(int count)
+int hashingWorkers(int count)
 {
     constexpr long long budget = 256ll * 1024 * 1024;
     constexpr long long perHash = static_cast<long long>(passwordform::kMemLimit);
@@ -152,7 +152,7 @@ QStringList hashPasswords(const QStringList &passwords, const std::function<void
     batch.made = static_cast<char *>(pages.base()) + sizeof(SharedWork);
     batch.texts = &texts;
 
-    std::vector<pid_t> workers = startWorkers(batch, hashingThreads(total));
+    std::vector<pid_t> workers = startWorkers(batch, hashingWorkers(total));
     if (workers.empty()) {
         // No process could be started: hash here, one after another.
         batch.hashUntilDone();

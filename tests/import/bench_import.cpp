@@ -137,7 +137,7 @@ int main(int argc, char **argv)
     for (int i = 0; i < samples; ++i)
         kivo::hashPassword(QStringLiteral("sample%1").arg(i));
     const double hash = one.nsecsElapsed() / 1e9 / samples;
-    const int threads = kivo::hashingThreads(lines);
+    const int threads = kivo::hashingWorkers(lines);
     std::printf("one hash: %.1f ms; hashing workers: %d\n", hash * 1000, threads);
 
     const Timing withPasswords = import(dir, QStringLiteral("a.mdb"), records(lines, true));
