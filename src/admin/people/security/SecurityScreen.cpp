@@ -7,14 +7,13 @@
 #include "admin/core/printsetups/PrintSetups.h"
 #include "admin/core/printsetups/SheetPrint.h"
 #include "admin/people/security/SecurityData.h"
-#include "common/DbUi.h"
+#include "common/DbTask.h"
 #include "controls/hotlabel/HotLabel.h"
 #include "platform/Fonts.h"
 #include "platform/OleColor.h"
 #include "platform/Prompt.h"
 #include "platform/Twips.h"
 #include "platform/db/Connection.h"
-#include "platform/db/DbError.h"
 #include "platform/db/NamesCollation.h"
 #include "platform/grid/SpreadsheetGrid.h"
 
@@ -278,26 +277,6 @@ bool SecurityScreen::eventFilter(QObject *watched, QEvent *event)
     return kivo::ScreenBase::eventFilter(watched, event);
 }
 
-bool SecurityScreen::withDatabase(const std::function<void(kivo::Connection &)> &task)
-{
-    for (;;) {
-        try {
-            kivo::Connection connection;
-            connection.open(adminState().dataConnectionString);
-            task(connection);
-            return true;
-        } catch (const kivo::DbError &error) {
-            switch (kivo::showDbErrorBox(error)) {
-            case kivo::AdoBoxAnswer::Abort:
-            case kivo::AdoBoxAnswer::Ignore:
-                return false;
-            case kivo::AdoBoxAnswer::Retry:
-                continue;
-            }
-        }
-    }
-}
-
 // The six columns share the sheet's width in the proportions of their titles' widths (1710, 2370,
 // 1350, 1755, 2430 and 1290 twips), with room kept for the row numbers and the scroll bar, so no
 // column is cut off and no sideways scroll bar appears.
@@ -327,7 +306,7 @@ void SecurityScreen::Timer1_Timer()
 void SecurityScreen::Load_Everyone_Afresh()
 {
     int n = 0;
-    if (!withDatabase([&n](kivo::Connection &c) { n = loadPeople(c); }))
+    if (!kivo::runDbTask(adminState().dataConnectionString, [&n](kivo::Connection &c) { n = loadPeople(c); }))
         n = StudentList().count();
     QStringList entries;
     for (int i = 1; i <= n; ++i)
@@ -381,7 +360,7 @@ void SecurityScreen::Fill_Group_Combos()
     for (QComboBox *combo : {m_combo2, m_combo3, m_combo4, m_combo5})
         refill(combo, {});
     int count = 0;
-    withDatabase([&count](kivo::Connection &c) { count = loadGroups(c); });
+    kivo::runDbTask(adminState().dataConnectionString, [&count](kivo::Connection &c) { count = loadGroups(c); });
     QStringList names;
     for (int k = 1; k <= GroupList().count(); ++k)
         names << GroupList().at(k).GroupName;
@@ -458,7 +437,7 @@ void SecurityScreen::Add_New_Group()
         return;
     bool inUse = false;
     bool added = false;
-    withDatabase([&](kivo::Connection &c) {
+    kivo::runDbTask(adminState().dataConnectionString, [&](kivo::Connection &c) {
         inUse = groupNameInUse(c, name);
         if (!inUse) {
             addGroup(c, name);
@@ -485,7 +464,7 @@ void SecurityScreen::Rename_Group()
         return;
     bool inUse = false;
     bool renamed = false;
-    withDatabase([&](kivo::Connection &c) {
+    kivo::runDbTask(adminState().dataConnectionString, [&](kivo::Connection &c) {
         inUse = groupNameInUse(c, newName, oldName) || isUniversal(newName);
         if (!inUse) {
             renameGroup(c, oldName, newName);
@@ -517,7 +496,7 @@ void SecurityScreen::Disband_Group()
                               QStringLiteral("Disband a Group/Class"))
         != kivo::PromptAnswer::Yes)
         return;
-    withDatabase([&name](kivo::Connection &c) { disbandGroup(c, name); });
+    kivo::runDbTask(adminState().dataConnectionString, [&name](kivo::Connection &c) { disbandGroup(c, name); });
     Load_Everyone_Afresh();
     Fill_Student_Settings(m_currentPerson);
 }
@@ -537,7 +516,8 @@ void SecurityScreen::Update_Group_Settings()
     const int show = m_option[3]->isChecked() ? 1 : 0;
     const int dob = m_option[5]->isChecked() ? 1 : 0;
     int kept = 0;
-    const bool done = withDatabase([&](kivo::Connection &c) { kept = updateGroupSettings(c, name, show, dob); });
+    const bool done = kivo::runDbTask(adminState().dataConnectionString,
+                                      [&](kivo::Connection &c) { kept = updateGroupSettings(c, name, show, dob); });
     Load_Everyone_Afresh();
     const int index = m_combo2->findText(name, Qt::MatchFixedString | Qt::MatchCaseSensitive);
     if (index >= 0) {
@@ -572,7 +552,7 @@ void SecurityScreen::Update_Student_Settings()
         m_passwordEdited || e.Password.isEmpty() ? std::optional<QString>(m_text2->text()) : std::nullopt;
     bool found = false;
     QString stored = e.Password;
-    if (!withDatabase([&](kivo::Connection &c) {
+    if (!kivo::runDbTask(adminState().dataConnectionString, [&](kivo::Connection &c) {
             found = updatePersonSettings(c, e.StudentCode, newPassword, group, show, dob, &stored);
         }))
         return;

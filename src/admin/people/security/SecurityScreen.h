@@ -2,8 +2,6 @@
 
 #include "platform/ScreenBase.h"
 
-#include <functional>
-
 class HotLabel;
 class QComboBox;
 class QLabel;
@@ -12,7 +10,6 @@ class QRadioButton;
 class QTimer;
 
 namespace kivo {
-class Connection;
 class SpreadsheetGrid;
 }
 
@@ -45,9 +42,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Runs one database task on a connection of its own. A failure shows the database error box:
-    // Abort ends the program, Retry runs the task again, Ignore gives up (false).
-    bool withDatabase(const std::function<void(kivo::Connection &)> &task);
     void fitColumns();
     void personChosen(int index);
     void updateRenameEnabling();
