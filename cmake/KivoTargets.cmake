@@ -22,6 +22,8 @@ function(kivo_add_test name)
   add_executable(${name} ${T_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
+  # Modules that the programs open at run time (the sound output) are found in the program folder.
+  set_property(TARGET ${name} APPEND PROPERTY BUILD_RPATH ${KIVO_PROGRAM_DIR})
   target_compile_definitions(${name} PRIVATE
     KIVO_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
     KIVO_PROGRAM_DIR="${KIVO_PROGRAM_DIR}"

@@ -5,6 +5,7 @@
 #include "platform/NestedLoop.h"
 #include "platform/WavInfo.h"
 #include "platform/PathSeparators.h"
+#include "platform/SoundOutput.h"
 #include "platform/TenthsTimer.h"
 
 #include <QCoreApplication>
@@ -12,8 +13,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QPointer>
-#include <QSoundEffect>
-#include <QUrl>
 
 #include <optional>
 
@@ -24,7 +23,7 @@ struct PlayerState
 {
     std::optional<bool> testMode;
     QStringList played;
-    QPointer<QSoundEffect> effect;
+    QPointer<SoundOutput> output;
     QDeadlineTimer endsAt{QDeadlineTimer::Forever};
     bool playing = false;
     quint64 generation = 0; // bumped by every start and stop, so a waiting play() knows it was replaced
@@ -55,14 +54,12 @@ void logToFile(const QString &path, bool async)
         f.write(((async ? "async " : "wait ") + path + "\n").toUtf8());
 }
 
-QSoundEffect *effect()
+SoundOutput *output()
 {
     PlayerState &s = state();
-    if (!s.effect && QCoreApplication::instance()) {
-        s.effect = new QSoundEffect(QCoreApplication::instance());
-        s.effect->setVolume(1.0);
-    }
-    return s.effect;
+    if (!s.output && QCoreApplication::instance())
+        s.output = createSoundOutput(QCoreApplication::instance());
+    return s.output;
 }
 
 void endWait()
@@ -89,10 +86,8 @@ std::optional<qint64> start(const QString &rawPath, bool async)
             TenthsTimer::advanceManualClock(info->milliseconds());
         return 0;
     }
-    if (QSoundEffect *e = effect()) {
-        e->setSource(QUrl::fromLocalFile(path));
-        e->play();
-    }
+    if (SoundOutput *o = output())
+        o->play(path);
     ++s.generation;
     s.playing = true;
     s.endsAt = QDeadlineTimer(info->milliseconds(), Qt::PreciseTimer);
@@ -130,8 +125,8 @@ bool SoundPlayer::playAsync(const QString &path)
 void SoundPlayer::stop()
 {
     PlayerState &s = state();
-    if (s.effect)
-        s.effect->stop();
+    if (s.output)
+        s.output->stop();
     ++s.generation;
     s.playing = false;
     endWait();
