@@ -6,7 +6,8 @@
 
 namespace kivo {
 
-bool runDbTask(const QString &connectionString, const std::function<void(Connection &)> &task)
+bool runDbTask(const QString &connectionString, const std::function<void(Connection &)> &task,
+               const std::function<void()> &beforeBox)
 {
     for (;;) {
         try {
@@ -15,6 +16,8 @@ bool runDbTask(const QString &connectionString, const std::function<void(Connect
             task(connection);
             return true;
         } catch (const DbError &error) {
+            if (beforeBox)
+                beforeBox();
             if (showDbErrorBox(error) != AdoBoxAnswer::Retry)
                 return false; // Ignore, or Abort when a test keeps the program alive
         }

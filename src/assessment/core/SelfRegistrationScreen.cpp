@@ -8,9 +8,7 @@
 #include "controls/hotlabel/HotLabel.h"
 #include "platform/Fonts.h"
 #include "platform/OleColor.h"
-#include "platform/Prompt.h"
 #include "platform/Twips.h"
-#include "platform/db/DbError.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -130,17 +128,11 @@ bool SelfRegistrationScreen::Create_And_Save_New_Student(QString *studentCode)
     person.Forename = m_entries->forename()->text();
     person.Sex = m_entries->genderText()->text();
     person.DOB = m_entries->dobText()->text();
-    try {
-        *studentCode = m_entries->save(assessmentState().dataConnectionString, person);
-    } catch (const kivo::DbError &error) {
-        Hide_ProgBar();
-        kivo::Prompt::message(QStringLiteral("Your details were not saved:\n%1\n\nThe entries have been kept so that "
-                                             "you can try again.")
-                                  .arg(QString::fromUtf8(error.what())),
-                              kivo::PromptButtons::Ok, kivo::PromptIcon::Critical, QStringLiteral("Saving"));
-        return false;
-    }
-    return true;
+    // Not saved (Ignore in the database box): the entries stay for another try.
+    const std::optional<QString> code = m_entries->save(assessmentState().dataConnectionString, person);
+    if (code)
+        *studentCode = *code;
+    return code.has_value();
 }
 
 void SelfRegistrationScreen::Show_ProgBar()

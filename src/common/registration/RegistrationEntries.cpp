@@ -1,5 +1,6 @@
 #include "common/registration/RegistrationEntries.h"
 
+#include "common/DbTask.h"
 #include "common/people/UserId.h"
 #include "common/pickers/DobPicker.h"
 #include "common/screens/ScreenParts.h"
@@ -159,14 +160,21 @@ void RegistrationEntries::barStep(int steps)
         hideBar();
 }
 
-QString RegistrationEntries::save(const QString &connectionString, kivo::NewPerson person)
+std::optional<QString> RegistrationEntries::save(const QString &connectionString, const kivo::NewPerson &person)
 {
-    kivo::Connection connection;
-    connection.open(connectionString);
-    // A code already in use is drawn again, so two people never share their results' rows.
-    person.StudentCode = Create_Unique_ID(m_text3->text(), m_text4->text(), [&connection](const QString &code) {
-        return kivo::studentCodeInUse(connection, code);
-    });
-    kivo::createPersonWithResultRows(connection, person, [this](int step) { barStep(step); });
-    return person.StudentCode;
+    std::optional<QString> studentCode;
+    kivo::runDbTask(
+        connectionString,
+        [&](kivo::Connection &connection) {
+            showBar(); // again after a Retry
+            kivo::NewPerson entry = person;
+            // A code already in use is drawn again, so two people never share their results' rows.
+            entry.StudentCode = Create_Unique_ID(m_text3->text(), m_text4->text(), [&connection](const QString &code) {
+                return kivo::studentCodeInUse(connection, code);
+            });
+            kivo::createPersonWithResultRows(connection, entry, [this](int step) { barStep(step); });
+            studentCode = entry.StudentCode;
+        },
+        [this] { hideBar(); });
+    return studentCode;
 }

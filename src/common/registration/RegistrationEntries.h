@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
 class DobPicker;
 class QComboBox;
 class QFrame;
@@ -68,9 +70,11 @@ public:
     void barStep(int steps);
 
     // Makes a User ID from the names as typed (drawn again while in use) and writes the person
-    // with the six empty result rows in one transaction, moving the bar. Returns the User ID;
-    // raises kivo::DbError when nothing was saved.
-    QString save(const QString &connectionString, kivo::NewPerson person);
+    // with the six empty result rows in one transaction, moving the bar. Returns the User ID, or
+    // nothing when nothing was saved: a database that cannot be opened or written hides the bar
+    // and shows the shared database box, whose Retry shows the bar and saves again, Ignore gives
+    // up and Abort ends the program.
+    std::optional<QString> save(const QString &connectionString, const kivo::NewPerson &person);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -3,7 +3,6 @@
 #include "admin/core/AdminLook.h"
 #include "admin/core/AdminNavigation.h"
 #include "admin/core/AdminState.h"
-#include "common/DbUi.h"
 #include "common/PersonCreation.h"
 #include "common/people/NameTidying.h"
 #include "common/registration/RegistrationEntries.h"
@@ -12,7 +11,6 @@
 #include "platform/OleColor.h"
 #include "platform/Prompt.h"
 #include "platform/Twips.h"
-#include "platform/db/DbError.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -149,19 +147,8 @@ bool RegistrationScreen::Create_And_Save_New_Student()
     person.Forename = m_entries->forename()->text();
     person.Sex = m_entries->genderText()->text();
     person.DOB = m_entries->dobText()->text();
-    // A database that cannot be opened or written gets the shared database box: Retry saves
-    // again; Ignore keeps the entries for another try and counts nothing; Abort ends the program.
-    for (;;) {
-        try {
-            m_entries->save(adminState().dataConnectionString, person);
-            return true;
-        } catch (const kivo::DbError &error) {
-            Hide_ProgBar();
-            if (kivo::showDbErrorBox(error) != kivo::AdoBoxAnswer::Retry)
-                return false;
-            Show_ProgBar();
-        }
-    }
+    // Not saved (Ignore in the database box): the entries stay for another try.
+    return m_entries->save(adminState().dataConnectionString, person).has_value();
 }
 
 void RegistrationScreen::Show_ProgBar()
