@@ -12,7 +12,6 @@
 #include "platform/Twips.h"
 
 #include <QDir>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QTimer>
 
@@ -44,22 +43,12 @@ protected:
 
 } // namespace
 
-WordConstructionPracticeScreen::WordConstructionPracticeScreen(QWidget *parent) : kivo::ScreenBase(parent)
+WordConstructionPracticeScreen::WordConstructionPracticeScreen(QWidget *parent)
+    : SyllableItemScreen(WordConstruction::kPracticeScreen, 1000, parent)
 {
-    setObjectName(QString::fromLatin1(WordConstruction::kPracticeScreen));
-    setWindowTitle(QString::fromLatin1(WordConstruction::kPracticeScreen));
-
-    QFrame *frame = makeFrame(0x00FFBA6A, 15360, 11520);
-    m_board = new SyllableBoard(frame);
-    connect(m_board, &SyllableBoard::arrowClicked, this, &WordConstructionPracticeScreen::Image1_Click);
-
-    m_lblListen = new ListeningSymbol(frame);
+    m_lblListen = new ListeningSymbol(frame());
     m_lblListen->setObjectName(QStringLiteral("lblListen"));
     m_lblListen->setGeometry(kivo::twipsRect(6720, 2640, 1815, 2295));
-
-    m_timer1 = new kivo::ScreenTimer(this, 1000, [this] { Timer1_Timer(); });
-    m_timer2 = new kivo::ScreenTimer(this, 1000, [this] { Timer2_Timer(); });
-    keepF4(true);
 
     // Load: no pointer until practice item 1 has been spoken; the bank; the practice count and the
     // presented and chosen rows afresh.
@@ -76,21 +65,6 @@ WordConstructionPracticeScreen::WordConstructionPracticeScreen(QWidget *parent) 
     m_timer1->setEnabled(true);
 }
 
-WordConstructionPracticeScreen::~WordConstructionPracticeScreen()
-{
-    kivo::InputGate::keepKeysDuringHolds(this, {});
-}
-
-// F4 pressed while the screen holds (a sound or a pause) leaves once it is idle again; while the
-// instructions block input it is dropped like any other key.
-void WordConstructionPracticeScreen::keepF4(bool keep)
-{
-    if (keep)
-        kivo::InputGate::keepKeysDuringHolds(this, [](const QKeyEvent &key) { return key.key() == Qt::Key_F4; });
-    else
-        kivo::InputGate::keepKeysDuringHolds(this, {});
-}
-
 bool WordConstructionPracticeScreen::say(const char *name)
 {
     Play_Sound(WordConstruction::soundFile(QString::fromLatin1(name)));
@@ -105,14 +79,12 @@ bool WordConstructionPracticeScreen::pause(int seconds)
 
 bool WordConstructionPracticeScreen::blocked(const std::function<void()> &steps)
 {
-    keepF4(false);
-    m_inputBlocked = true;
+    blockInput(true);
     {
         kivo::InputHold hold(true);
         steps();
     }
-    m_inputBlocked = false;
-    keepF4(true);
+    blockInput(false);
     return !hasEnded();
 }
 
@@ -244,17 +216,4 @@ void WordConstructionPracticeScreen::ShowCorrectWord()
     if (!pause(1))
         return;
     say("wcp1.wav");
-}
-
-void WordConstructionPracticeScreen::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() != Qt::Key_F4 || hasEnded() || m_inputBlocked) {
-        event->ignore();
-        return;
-    }
-    // Left with nothing saved: the done-flag stays as it was and the test is offered again.
-    m_timer1->setEnabled(false);
-    m_timer2->setEnabled(false);
-    m_board->setActive(false);
-    AssessmentTests::backToTestsMenu();
 }

@@ -1,14 +1,9 @@
 #pragma once
 
-#include "platform/ScreenBase.h"
+#include "assessment/tests/wordconstruction/SyllableItemScreen.h"
 #include "platform/TenthsTimer.h"
 
 #include <functional>
-
-class SyllableBoard;
-namespace kivo {
-class ScreenTimer;
-}
 
 // Instruction and practice screen of word construction: loads the item bank, speaks the
 // instructions with input blocked, then gives the two practice items with spoken feedback. Item 1
@@ -18,25 +13,18 @@ class ScreenTimer;
 // A practice item waits for the arrow; a row left built for 30 seconds (by the monotonic clock,
 // from the moment the item was shown or last checked) is judged as if the arrow had been clicked.
 // F4 leaves for the tests menu at any time except while the instructions block input.
-class WordConstructionPracticeScreen : public kivo::ScreenBase
+class WordConstructionPracticeScreen : public SyllableItemScreen
 {
     Q_OBJECT
 
 public:
     explicit WordConstructionPracticeScreen(QWidget *parent = nullptr);
-    ~WordConstructionPracticeScreen() override;
 
-    // The stored screen's handlers; tests may call them directly.
-    void Timer1_Timer();
-    void Timer2_Timer();
-    void Image1_Click();
+    void Timer1_Timer() override;
+    void Timer2_Timer() override;
+    void Image1_Click() override;
 
     int PracticeItem() const { return m_practiceItem; }
-    bool isInputBlocked() const { return m_inputBlocked; }
-    SyllableBoard &board() const { return *m_board; }
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void Do_Practice_1();
@@ -49,14 +37,9 @@ private:
     // Plays a sound of the test's folder; false when the screen has ended meanwhile.
     bool say(const char *name);
     bool pause(int seconds);
-    void keepF4(bool keep);
 
     int m_practiceItem = 0;
-    bool m_inputBlocked = false;
     kivo::TenthsTimer m_checkClock; // since the item was shown or last checked
 
-    SyllableBoard *m_board = nullptr;
     QWidget *m_lblListen = nullptr;
-    kivo::ScreenTimer *m_timer1 = nullptr;
-    kivo::ScreenTimer *m_timer2 = nullptr;
 };

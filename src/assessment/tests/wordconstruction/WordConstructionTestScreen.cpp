@@ -7,12 +7,10 @@
 #include "assessment/services/TestRecord.h"
 #include "assessment/tests/wordconstruction/SyllableBoard.h"
 #include "assessment/tests/wordconstruction/WordConstruction.h"
-#include "platform/InputGate.h"
 #include "platform/OleColor.h"
 #include "platform/ScreenTimer.h"
 #include "platform/Twips.h"
 
-#include <QKeyEvent>
 #include <QPainter>
 
 namespace {
@@ -37,25 +35,13 @@ protected:
 
 } // namespace
 
-WordConstructionTestScreen::WordConstructionTestScreen(QWidget *parent) : kivo::ScreenBase(parent)
+WordConstructionTestScreen::WordConstructionTestScreen(QWidget *parent)
+    : SyllableItemScreen(WordConstruction::kTestScreen, 100, parent)
 {
-    setObjectName(QString::fromLatin1(WordConstruction::kTestScreen));
-    setWindowTitle(QString::fromLatin1(WordConstruction::kTestScreen));
-
-    QFrame *frame = makeFrame(0x00FFBA6A, 15360, 11520);
-    m_board = new SyllableBoard(frame);
-    connect(m_board, &SyllableBoard::arrowClicked, this, &WordConstructionTestScreen::Image1_Click);
-
-    m_shape2 = new YellowCircle(frame);
+    m_shape2 = new YellowCircle(frame());
     m_shape2->setObjectName(QStringLiteral("Shape2"));
     m_shape2->setGeometry(kivo::twipsRect(6720, 2520, 1800, 3480));
     m_shape2->hide();
-
-    m_timer1 = new kivo::ScreenTimer(this, 1000, [this] { Timer1_Timer(); });
-    m_timer2 = new kivo::ScreenTimer(this, 100, [this] { Timer2_Timer(); });
-
-    // F4 pressed while a word is spoken leaves once the screen is idle again.
-    kivo::InputGate::keepKeysDuringHolds(this, [](const QKeyEvent &key) { return key.key() == Qt::Key_F4; });
 
     // Load: no answers, no times, no words given; the blocks afresh with the branch flag cleared; the
     // slots and grid hidden; the first item a second later.
@@ -67,11 +53,6 @@ WordConstructionTestScreen::WordConstructionTestScreen(QWidget *parent) : kivo::
     m_board->hideSlots();
     m_board->hideGrid();
     m_timer1->setEnabled(true);
-}
-
-WordConstructionTestScreen::~WordConstructionTestScreen()
-{
-    kivo::InputGate::keepKeysDuringHolds(this, {});
 }
 
 bool WordConstructionTestScreen::isAnswerable() const
@@ -162,17 +143,4 @@ void WordConstructionTestScreen::endTest()
         AssessmentTests::showThankYou();
     else
         AssessmentTests::backToTestsMenu();
-}
-
-void WordConstructionTestScreen::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() != Qt::Key_F4 || hasEnded()) {
-        event->ignore();
-        return;
-    }
-    // Left with nothing saved: the done-flag stays as it was and the test is offered again.
-    m_timer1->setEnabled(false);
-    m_timer2->setEnabled(false);
-    m_board->setActive(false);
-    AssessmentTests::backToTestsMenu();
 }

@@ -1,14 +1,10 @@
 #pragma once
 
 #include "assessment/tests/WordBlockStep.h"
-#include "platform/ScreenBase.h"
+#include "assessment/tests/wordconstruction/SyllableItemScreen.h"
 #include "platform/TenthsTimer.h"
 
 class QWidget;
-class SyllableBoard;
-namespace kivo {
-class ScreenTimer;
-}
 
 // Test screen of word construction: for each item its word is spoken behind a yellow circle, then
 // its syllables are shown on the grid; the taker builds the word in the slots and submits it with
@@ -18,25 +14,19 @@ class ScreenTimer;
 // An item's time runs on a monotonic clock from the moment its syllables and slots are shown
 // (tenths, truncated); the 100 ms ticks only look at that clock, and a time-out stores exactly the
 // answer time. Clicks count only while an item is on show.
-class WordConstructionTestScreen : public kivo::ScreenBase
+class WordConstructionTestScreen : public SyllableItemScreen
 {
     Q_OBJECT
 
 public:
     explicit WordConstructionTestScreen(QWidget *parent = nullptr);
-    ~WordConstructionTestScreen() override;
 
-    // The stored screen's handlers; tests may call them directly.
-    void Timer1_Timer();
-    void Timer2_Timer();
-    void Image1_Click();
+    void Timer1_Timer() override;
+    void Timer2_Timer() override;
+    void Image1_Click() override;
 
     int TestItem() const { return m_step.currentItem(); }
     bool isAnswerable() const;
-    SyllableBoard &board() const { return *m_board; }
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void DoTest(int n);
@@ -47,8 +37,5 @@ private:
     kivo::assessment::WordBlockStep m_step{kivo::assessment::WordBlockStep::WordConstructionFirstItem};
     kivo::TenthsTimer m_itemClock;
 
-    SyllableBoard *m_board = nullptr;
     QWidget *m_shape2 = nullptr;
-    kivo::ScreenTimer *m_timer1 = nullptr;
-    kivo::ScreenTimer *m_timer2 = nullptr;
 };
