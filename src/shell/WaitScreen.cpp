@@ -19,10 +19,12 @@ WaitScreen::WaitScreen(QWidget *parent) : QWidget(parent)
 {
     shelllook::makeBlackScreen(this, QStringLiteral("frmMain"), QStringLiteral("Main Form"));
     resize(kivo::twipsSize(8370, 6030));
-    // The text comes after the first paint: laying out the program's first text loads the fonts, and the
-    // black screen should not wait for that.
+    // The text comes after the first paint: showing the program's first text loads the fonts, and the
+    // black screen should not wait for that. Until then the label is empty, and hidden, so that the
+    // window is mapped before the font work starts rather than after it.
     lblDialogue = shelllook::label(this, QStringLiteral("lblDialogue"), QString(), 0, 0, 5175, 375,
                                    QStringLiteral("Verdana"), 15.75, 0x0000FFFF, Qt::AlignCenter, true);
+    lblDialogue->hide();
     tmrDelay = new QTimer(this);
     tmrDelay->setObjectName(QStringLiteral("tmrDelay"));
     tmrDelay->setInterval(1000);
@@ -38,7 +40,10 @@ void WaitScreen::paintEvent(QPaintEvent *event)
     if (m_painted)
         return;
     m_painted = true;
-    QTimer::singleShot(0, lblDialogue, [label = lblDialogue] { label->setText(QStringLiteral("Please wait...")); });
+    QTimer::singleShot(0, lblDialogue, [label = lblDialogue] {
+        label->setText(QStringLiteral("Please wait..."));
+        label->show();
+    });
 }
 
 void WaitScreen::Form_Load()
