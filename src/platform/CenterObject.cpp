@@ -15,18 +15,31 @@ QPoint centeredTopLeft(const QSize &screen, const QSize &object)
                   int(std::floor((screen.height() - object.height()) / 2.0)));
 }
 
+namespace {
+QScreen *screenOf(QWidget *object)
+{
+    QScreen *screen = object->screen();
+    return screen ? screen : QGuiApplication::primaryScreen();
+}
+} // namespace
+
 bool centerObject(QWidget *object)
 {
-    if (!object)
-        return false;
-    QScreen *screen = object->screen();
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
+    QScreen *screen = object ? screenOf(object) : nullptr;
     if (!screen)
         return false;
     const QRect area = screen->geometry();
     const QPoint topLeft = centeredTopLeft(area.size(), object->size());
     object->move(object->isWindow() ? area.topLeft() + topLeft : topLeft);
+    return true;
+}
+
+bool expandToScreen(QWidget *object)
+{
+    QScreen *screen = object ? screenOf(object) : nullptr;
+    if (!screen)
+        return false;
+    object->resize(screen->geometry().size());
     return true;
 }
 

@@ -16,4 +16,8 @@ QPoint centeredTopLeft(const QSize &screen, const QSize &object);
 // the screen. Returns false only without a screen.
 bool centerObject(QWidget *object);
 
+// Gives a window the size of the screen it is on (the primary screen when it has none yet).
+// Returns false only without a screen.
+bool expandToScreen(QWidget *object);
+
 } // namespace kivo

@@ -7,6 +7,7 @@
 #include "platform/Fonts.h"
 #include "platform/Twips.h"
 #include "shell/ShellLayout.h"
+#include "shell/ShellButtons.h"
 #include "shell/ShellLook.h"
 #include "shell/ShellState.h"
 

@@ -2,6 +2,7 @@
 
 #include "library/ApplicationSetting.h"
 #include "library/TracedError.h"
+#include "platform/CenterObject.h"
 #include "platform/Twips.h"
 #include "shell/ShellState.h"
 
@@ -52,7 +53,8 @@ bool ExpandObject(QWidget *obj)
     try {
         if (!obj)
             throw kivo::standardError(91, source);
-        obj->resize(screenOf(obj)->geometry().size());
+        screenOf(obj); // without a screen: error 5
+        kivo::expandToScreen(obj);
         return true;
     } catch (...) {
         kivo::rethrowTraced(shellTrace("modCode", "ExpandObject"));

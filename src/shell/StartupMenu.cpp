@@ -12,6 +12,7 @@
 #include "platform/Twips.h"
 #include "shell/PdfManuals.h"
 #include "shell/ShellLayout.h"
+#include "shell/ShellButtons.h"
 #include "shell/ShellLook.h"
 #include "shell/ShellState.h"
 #include "shell/StartupRoad.h"

@@ -1,19 +1,16 @@
 #include "shell/WaitScreen.h"
 
-#include "library/ApplicationSetting.h"
-#include "library/ErrorReporter.h"
 #include "platform/CenterObject.h"
 #include "platform/Twips.h"
-#include "shell/ShellLayout.h"
 #include "shell/ShellLook.h"
+#include "shell/ShellRoad.h"
 #include "shell/ShellState.h"
-#include "shell/StartupMenu.h"
-#include "shell/StartPasswordScreen.h"
-#include "shell/ReturnPasswordScreen.h"
-#include "shell/StartupRoad.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QTimer>
+
+#include <dlfcn.h>
 
 WaitScreen::WaitScreen(QWidget *parent) : QWidget(parent)
 {
@@ -48,7 +45,8 @@ void WaitScreen::paintEvent(QPaintEvent *event)
 
 void WaitScreen::Form_Load()
 {
-    StartupRoad::ExpandObject(this);
+    // The screen's size and place, as the road's ExpandObject gives them (it is not loaded yet).
+    kivo::expandToScreen(this);
     kivo::centerObject(this);
     kivo::centerObject(lblDialogue);
 }
@@ -59,49 +57,38 @@ void WaitScreen::tmrDelay_Timer()
     Main();
 }
 
+namespace {
+WaitScreen::Road &road()
+{
+    static WaitScreen::Road r = nullptr;
+    return r;
+}
+
+// The road from its module, next to the program (the module's libraries load with it).
+WaitScreen::Road openRoadModule()
+{
+    void *module = dlopen(kShellRoadModule, RTLD_NOW | RTLD_LOCAL);
+    void *entry = module ? dlsym(module, kShellRoadEntry) : nullptr;
+    if (!entry) {
+        qCritical("%s cannot start: %s", kProgramName, dlerror());
+        QCoreApplication::exit(1);
+        return nullptr;
+    }
+    return reinterpret_cast<WaitScreen::Road>(entry);
+}
+} // namespace
+
+void WaitScreen::setRoad(Road r)
+{
+    road() = r;
+}
+
 void WaitScreen::Main()
 {
-    ShellState &s = shellState();
-    if (!StartupRoad::CheckDateFormat()) {
-        close();
-        emit finished();
-        return;
-    }
-    try {
-        m_setting = std::make_unique<kivo::ApplicationSetting>();
-        s.setting = m_setting.get();
-        StartupRoad::GetInitialisationData();
-        StartupRoad::GetRegistrationData(); // no product row: the list stays empty and nothing is accepted
-
-        bool validated = false;
-        if (s.commandLine == s.launch.giveBack) {
-            ReturnPasswordScreen screen;
-            screen.Form_Load();
-            screen.exec();
-            validated = screen.Validated();
-        } else {
-            StartPasswordScreen screen;
-            screen.Form_Load();
-            screen.exec();
-            validated = screen.Validated();
-        }
-        if (validated) {
-            StartupMenu menu;
-            menu.Form_Load();
-            menu.exec();
-        }
-    } catch (const ProgramEnded &) {
-        return; // ended at once, as a real run would have
-    } catch (...) {
-        kivo::TracedError error = kivo::currentError(QString::fromLatin1(kProgramName));
-        m_errorReporter = std::make_unique<kivo::ErrorReporter>();
-        m_errorReporter->ShowError(error, m_setting ? m_setting->HostApplicationName() : QString(),
-                                   kivo::ErrorReporter::rsDetailed, m_setting.get(), shellTrace("frmMain", "Main"));
-    }
-    // Exit step.
-    s.setting = nullptr;
-    m_setting.reset();
-    m_errorReporter.reset();
+    if (!road())
+        road() = openRoadModule();
+    if (!road() || !road()())
+        return; // the program is ending already
     close();
     emit finished();
 }

@@ -2,17 +2,11 @@
 
 #include <QWidget>
 
-#include <memory>
-
 class QLabel;
 class QTimer;
 
-namespace kivo {
-class ApplicationSetting;
-class ErrorReporter;
-} // namespace kivo
-
-// The wait screen; its timer runs the start-up road.
+// The wait screen; its timer runs the start-up road. The program holds only this screen until its
+// first paint: the road comes from a module opened when the timer fires (ShellRoad.h).
 class WaitScreen : public QWidget
 {
     Q_OBJECT
@@ -26,6 +20,10 @@ public:
     // The start-up road: date check, settings, password screen, menu, teardown.
     void Main();
 
+    // Where Main() finds the road: by default the road module; tests link the road in and set it here.
+    using Road = bool (*)();
+    static void setRoad(Road road);
+
     QLabel *lblDialogue;
     QTimer *tmrDelay;
 
@@ -37,7 +35,5 @@ signals:
     void finished();
 
 private:
-    std::unique_ptr<kivo::ApplicationSetting> m_setting;
-    std::unique_ptr<kivo::ErrorReporter> m_errorReporter;
     bool m_painted = false;
 };

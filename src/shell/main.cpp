@@ -12,10 +12,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationDisplayName(QString::fromLatin1(kProgramName));
     QApplication::setQuitOnLastWindowClosed(false); // the road ends the program, not its windows
 
-    ShellState &s = shellState();
-    s.programFolder = QCoreApplication::applicationDirPath();
-    s.commandLine = QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
-
+    // The road, with the program folder and command line, comes with its module after the first paint.
     WaitScreen window;
     QObject::connect(&window, &WaitScreen::finished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     window.Form_Load();

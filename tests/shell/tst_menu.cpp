@@ -9,7 +9,7 @@
 #include "library/SystemAPI.h"
 #include "platform/DocumentOpener.h"
 #include "shell/ShellLayout.h"
-#include "shell/ShellLook.h"
+#include "shell/ShellButtons.h"
 #include "shell/StartupMenu.h"
 #include "shell/StartupRoad.h"
 

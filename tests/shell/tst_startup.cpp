@@ -5,6 +5,7 @@
 #include "../common/ProductRows.h"
 
 #include "controls/hotlabel/HotLabel.h"
+#include "shell/ShellRoad.h"
 #include "shell/WaitScreen.h"
 #include "shell/StartupRoad.h"
 
@@ -38,6 +39,7 @@ QStringList folderListing(const QString &folder)
 QStringList runRoad(const QList<ModalScript::Step> &steps)
 {
     ModalScript script(steps);
+    WaitScreen::setRoad(&runShellRoad); // linked in here, where the program opens its module
     WaitScreen main;
     QSignalSpy finished(&main, &WaitScreen::finished);
     main.Main();
