@@ -1,5 +1,6 @@
 #include "shell/WaitScreen.h"
 
+#include "platform/BackingStoreWarmUp.h"
 #include "platform/CenterObject.h"
 #include "platform/Twips.h"
 #include "shell/ShellLook.h"
@@ -30,6 +31,15 @@ WaitScreen::WaitScreen(QWidget *parent) : QWidget(parent)
 }
 
 WaitScreen::~WaitScreen() = default;
+
+void WaitScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    kivo::warmUpBackingStore(this); // the whole screen's memory, while the window is being shown
+}
 
 void WaitScreen::paintEvent(QPaintEvent *event)
 {

@@ -28,6 +28,7 @@ public:
     QTimer *tmrDelay;
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 signals:
@@ -35,5 +36,6 @@ signals:
     void finished();
 
 private:
+    bool m_shown = false;
     bool m_painted = false;
 };
