@@ -3,6 +3,7 @@
 #include "platform/Navigator.h"
 #include "platform/ScreenBase.h"
 #include "platform/ScreenTimer.h"
+#include "platform/SoundOutput.h"
 #include "platform/SoundPlayer.h"
 #include "platform/TenthsTimer.h"
 #include "platform/Wait.h"
@@ -36,6 +37,7 @@ private slots:
     void holdKeepsTheScreensKeysAndDefersItsTimers();
     void endedScreenRunsNothingMore();
     void instantHoldsMoveTheManualClock();
+    void soundOutputModuleOpens();
 
 private:
     QTemporaryDir m_dir;
@@ -340,3 +342,15 @@ void TstSoundGate::instantHoldsMoveTheManualClock()
 
 QTEST_MAIN(TstSoundGate)
 #include "tst_soundgate.moc"
+
+// Sounds leave through a module opened at the first sound: it is next to the programs and gives an
+// output that takes a wave file (no sound device here, so nothing is heard).
+void TstSoundGate::soundOutputModuleOpens()
+{
+    QObject owner;
+    SoundOutput *output = createSoundOutput(&owner);
+    QVERIFY(output);
+    QCOMPARE(output->parent(), &owner);
+    output->play(wav(QStringLiteral("module.wav"), 50));
+    output->stop();
+}

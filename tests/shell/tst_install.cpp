@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -84,6 +85,30 @@ private slots:
         QCOMPARE(pdftotext.exitCode(), 0);
         const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
         QVERIFY2(text.contains(title), qPrintable(text.left(200)));
+    }
+
+    // The shell paints its wait screen before anything of ours or any library beyond Qt's widgets is
+    // loaded: the rest (the road, sound, database) comes from modules opened later, which are there.
+    void shellStartsWithQtWidgetsAlone()
+    {
+        QProcess readelf;
+        readelf.start(QStringLiteral("readelf"), {QStringLiteral("-d"), QStringLiteral(KIVO_PROGRAM_DIR "/KivoShell")});
+        QVERIFY(readelf.waitForFinished(10000));
+        QCOMPARE(readelf.exitCode(), 0);
+        const QRegularExpression needed(QStringLiteral("\\(NEEDED\\).*\\[(.+)\\]"));
+        const QRegularExpression allowed(
+            QStringLiteral("^(libQt6(Widgets|Gui|Core)\\.so\\.6|lib(c|m|stdc\\+\\+|gcc_s)\\.so\\.\\d+|ld-linux.*)$"));
+        QStringList libraries;
+        for (const QString &line : QString::fromLocal8Bit(readelf.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+            const QRegularExpressionMatch m = needed.match(line);
+            if (m.hasMatch())
+                libraries << m.captured(1);
+        }
+        QVERIFY(libraries.contains(QStringLiteral("libQt6Widgets.so.6")));
+        for (const QString &library : libraries)
+            QVERIFY2(allowed.match(library).hasMatch(), qPrintable(library));
+        for (const char *module : {"libKivoShellRoad.so", "libKivoSoundOutput.so"})
+            QVERIFY2(QFileInfo(QStringLiteral(KIVO_PROGRAM_DIR "/") + QLatin1String(module)).isFile(), module);
     }
 
     // Two builds make the same manual, byte for byte.
