@@ -1,6 +1,9 @@
 #include "assessment/core/AssessmentTests.h"
 
 #include "assessment/core/AssessmentNavigation.h"
+#include "platform/InputGate.h"
+
+#include <QKeyEvent>
 
 namespace AssessmentTests {
 
@@ -55,6 +58,16 @@ void showThankYou()
 void backToTestsMenu()
 {
     AssessmentNavigation::show(QString::fromLatin1(kTestsMenu));
+}
+
+bool isLeaveKey(const QKeyEvent &key)
+{
+    return key.key() == Qt::Key_F4;
+}
+
+void keepLeaveKeyDuringHolds(QWidget *screen)
+{
+    kivo::InputGate::keepKeysDuringHolds(screen, [](const QKeyEvent &key) { return isLeaveKey(key); });
 }
 
 } // namespace AssessmentTests

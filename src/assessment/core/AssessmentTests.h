@@ -5,6 +5,9 @@
 
 #include <functional>
 
+class QKeyEvent;
+class QWidget;
+
 // How the five tests meet the tests menu.
 //
 // Opening. The tests menu ends itself and shows the test's first screen by its key in the screen
@@ -57,5 +60,10 @@ void setStartVerbalIQTest(std::function<void()> routine);
 void showThankYou();
 // A test left with F4: straight back to the tests menu.
 void backToTestsMenu();
+// True for the key that leaves a test: F4.
+bool isLeaveKey(const QKeyEvent &key);
+// The leave key, and no other, is kept for `screen` while a sound or pause holds the program and
+// arrives when the hold ends.
+void keepLeaveKeyDuringHolds(QWidget *screen);
 
 } // namespace AssessmentTests

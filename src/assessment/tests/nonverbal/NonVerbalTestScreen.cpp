@@ -108,7 +108,7 @@ NonVerbalTestScreen::NonVerbalTestScreen(QWidget *parent)
     m_interItemDelay = new kivo::ScreenTimer(this, 2000, [this] { InterItemDelay_Timer(); });
 
     // F4 leaves the test even while it speaks: the key is kept and arrives once the sound ends.
-    kivo::InputGate::keepKeysDuringHolds(this, [](const QKeyEvent &key) { return key.key() == Qt::Key_F4; });
+    AssessmentTests::keepLeaveKeyDuringHolds(this);
 
     // Opening: no pointer while the test loads and speaks; a run of the rule afresh.
     Hide_Cursor();
@@ -343,7 +343,7 @@ void NonVerbalTestScreen::Image4_Click()
 
 void NonVerbalTestScreen::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() != Qt::Key_F4 || hasEnded()) {
+    if (!AssessmentTests::isLeaveKey(*event) || hasEnded()) {
         event->ignore();
         return;
     }

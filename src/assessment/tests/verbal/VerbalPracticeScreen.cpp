@@ -159,7 +159,7 @@ void VerbalPracticeScreen::Present_Second_Practice()
 
 void VerbalPracticeScreen::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() != Qt::Key_F4 || hasEnded()) {
+    if (!AssessmentTests::isLeaveKey(*event) || hasEnded()) {
         event->ignore();
         return;
     }

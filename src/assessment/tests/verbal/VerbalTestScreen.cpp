@@ -87,7 +87,7 @@ void VerbalTestScreen::endTest()
 
 void VerbalTestScreen::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() != Qt::Key_F4 || hasEnded()) {
+    if (!AssessmentTests::isLeaveKey(*event) || hasEnded()) {
         event->ignore();
         return;
     }

@@ -34,12 +34,12 @@ void SyllableItemScreen::blockInput(bool blocked)
     if (blocked)
         kivo::InputGate::keepKeysDuringHolds(this, {});
     else
-        kivo::InputGate::keepKeysDuringHolds(this, [](const QKeyEvent &key) { return key.key() == Qt::Key_F4; });
+        AssessmentTests::keepLeaveKeyDuringHolds(this);
 }
 
 void SyllableItemScreen::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() != Qt::Key_F4 || hasEnded() || m_inputBlocked) {
+    if (!AssessmentTests::isLeaveKey(*event) || hasEnded() || m_inputBlocked) {
         event->ignore();
         return;
     }

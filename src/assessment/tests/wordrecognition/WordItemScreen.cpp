@@ -51,7 +51,7 @@ void WordItemScreen::blockInput(bool blocked)
     if (blocked)
         kivo::InputGate::keepKeysDuringHolds(this, {});
     else
-        kivo::InputGate::keepKeysDuringHolds(this, [](const QKeyEvent &key) { return key.key() == Qt::Key_F4; });
+        AssessmentTests::keepLeaveKeyDuringHolds(this);
 }
 
 void WordItemScreen::showEvent(QShowEvent *event)
@@ -62,7 +62,7 @@ void WordItemScreen::showEvent(QShowEvent *event)
 
 void WordItemScreen::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() != Qt::Key_F4 || hasEnded() || m_inputBlocked) {
+    if (!AssessmentTests::isLeaveKey(*event) || hasEnded() || m_inputBlocked) {
         event->ignore();
         return;
     }
