@@ -43,7 +43,7 @@ QString hashPassword(const QString &password)
     char out[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(out, bytes.constData(), static_cast<unsigned long long>(bytes.size()),
                           passwordform::kOpsLimit, passwordform::kMemLimit) != 0)
-        throw std::runtime_error("Out of memory while hashing a password");
+        throw std::runtime_error(passwordform::kHashFailed);
     return passwordform::storedForm(out);
 }
 

@@ -11,6 +11,9 @@ namespace kivo::passwordform {
 inline constexpr unsigned long long kOpsLimit = 2;
 inline constexpr std::size_t kMemLimit = 19u * 1024u * 1024u;
 
+// What a hash that cannot be made is reported as.
+inline constexpr char kHashFailed[] = "Out of memory while hashing a password";
+
 // Throws std::runtime_error when libsodium cannot start.
 void ensureSodium();
 

@@ -46,7 +46,7 @@ public:
     {
         m_base = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
         if (m_base == MAP_FAILED)
-            throw std::runtime_error("Out of memory while hashing a password");
+            throw std::runtime_error(passwordform::kHashFailed);
     }
     ~SharedPages() { ::munmap(m_base, m_size); }
     SharedPages(const SharedPages &) = delete;
@@ -168,8 +168,9 @@ QStringList hashPasswords(const QStringList &passwords, const std::function<void
 
     for (int n = 0; n < total; ++n) {
         const char *slot = batch.made + std::size_t(n) * kSlot;
-        if (::strnlen(slot, kSlot) == 0 || ::strnlen(slot, kSlot) == kSlot)
-            throw std::runtime_error("Out of memory while hashing a password");
+        const std::size_t length = ::strnlen(slot, kSlot);
+        if (length == 0 || length == kSlot)
+            throw std::runtime_error(passwordform::kHashFailed);
         hashes[places.at(std::size_t(n))] = passwordform::storedForm(slot);
     }
     return hashes;

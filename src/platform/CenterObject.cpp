@@ -15,17 +15,15 @@ QPoint centeredTopLeft(const QSize &screen, const QSize &object)
                   int(std::floor((screen.height() - object.height()) / 2.0)));
 }
 
-namespace {
-QScreen *screenOf(QWidget *object)
+QScreen *screenFor(QWidget *object)
 {
-    QScreen *screen = object->screen();
+    QScreen *screen = object ? object->screen() : nullptr;
     return screen ? screen : QGuiApplication::primaryScreen();
 }
-} // namespace
 
 bool centerObject(QWidget *object)
 {
-    QScreen *screen = object ? screenOf(object) : nullptr;
+    QScreen *screen = object ? screenFor(object) : nullptr;
     if (!screen)
         return false;
     const QRect area = screen->geometry();
@@ -36,7 +34,7 @@ bool centerObject(QWidget *object)
 
 bool expandToScreen(QWidget *object)
 {
-    QScreen *screen = object ? screenOf(object) : nullptr;
+    QScreen *screen = object ? screenFor(object) : nullptr;
     if (!screen)
         return false;
     object->resize(screen->geometry().size());

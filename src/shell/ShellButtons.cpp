@@ -60,15 +60,22 @@ QWidget *websiteButton(QWidget *parent, int left, int top, int width, int height
     return b;
 }
 
+namespace {
+bool openInBrowser(const QUrl &url)
+{
+    return QDesktopServices::openUrl(url);
+}
+
 std::function<bool(const QUrl &)> &websiteOpener()
 {
-    static std::function<bool(const QUrl &)> opener = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+    static std::function<bool(const QUrl &)> opener = openInBrowser;
     return opener;
 }
+} // namespace
 
 void setWebsiteOpener(std::function<bool(const QUrl &)> opener)
 {
-    websiteOpener() = opener ? std::move(opener) : [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+    websiteOpener() = opener ? std::move(opener) : openInBrowser;
 }
 
 void openWebsite()

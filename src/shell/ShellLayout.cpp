@@ -7,7 +7,6 @@
 #include "shell/ShellState.h"
 
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPixmap>
 #include <QScreen>
@@ -21,13 +20,16 @@ namespace {
 
 const QString source = QString::fromLatin1(kProgramName);
 
+kivo::TracedError noScreen()
+{
+    return kivo::TracedError(5, source, QStringLiteral("Invalid procedure call or argument"));
+}
+
 QScreen *screenOf(QWidget *w)
 {
-    QScreen *screen = w ? w->screen() : nullptr;
+    QScreen *screen = kivo::screenFor(w);
     if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        throw kivo::TracedError(5, source, QStringLiteral("Invalid procedure call or argument"));
+        throw noScreen();
     return screen;
 }
 
@@ -53,8 +55,8 @@ bool ExpandObject(QWidget *obj)
     try {
         if (!obj)
             throw kivo::standardError(91, source);
-        screenOf(obj); // without a screen: error 5
-        kivo::expandToScreen(obj);
+        if (!kivo::expandToScreen(obj))
+            throw noScreen();
         return true;
     } catch (...) {
         kivo::rethrowTraced(shellTrace("modCode", "ExpandObject"));
