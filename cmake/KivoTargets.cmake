@@ -5,6 +5,20 @@ function(kivo_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
 endfunction()
 
+# kivo_add_benchmark(name SOURCES ... LIBS ... [ALL]): a program that prints timings, run by hand,
+# never by CTest; built with the tests when ALL is given, else only as its own target.
+function(kivo_add_benchmark name)
+  cmake_parse_arguments(B "ALL" "" "SOURCES;LIBS" ${ARGN})
+  if(B_ALL)
+    add_executable(${name} ${B_SOURCES})
+  else()
+    add_executable(${name} EXCLUDE_FROM_ALL ${B_SOURCES})
+  endif()
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_link_libraries(${name} PRIVATE KivoTestSupport ${B_LIBS})
+  kivo_warnings(${name})
+endfunction()
+
 # kivo_add_test(name SOURCES ... LIBS ... [ENV ...] [TIMEOUT secs])
 # One Qt Test executable, run by CTest offscreen, in a day-first locale.
 function(kivo_add_test name)
@@ -21,7 +35,7 @@ function(kivo_add_test name)
   endif()
   add_executable(${name} ${T_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
+  target_link_libraries(${name} PRIVATE Qt6::Test KivoTestSupport ${T_LIBS})
   # Modules that the programs open at run time (the sound output) are found in the program folder.
   set_property(TARGET ${name} APPEND PROPERTY BUILD_RPATH ${KIVO_PROGRAM_DIR})
   target_compile_definitions(${name} PRIVATE

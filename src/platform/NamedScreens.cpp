@@ -6,9 +6,14 @@
 
 namespace kivo {
 
-NamedScreens::NamedScreens(Placeholder placeholder, std::function<void(bool)> onEnd)
-    : m_placeholder(std::move(placeholder)), m_onEnd(std::move(onEnd))
+void NamedScreens::setPlaceholder(Placeholder placeholder)
 {
+    m_placeholder = std::move(placeholder);
+}
+
+void NamedScreens::setOnEnd(std::function<void(bool)> onEnd)
+{
+    m_onEnd = std::move(onEnd);
 }
 
 void NamedScreens::registerScreen(const QString &name, Factory factory)
@@ -24,7 +29,7 @@ bool NamedScreens::isRegistered(const QString &name) const
 ScreenBase *NamedScreens::make(const QString &name) const
 {
     const Factory factory = m_factories.value(name);
-    ScreenBase *screen = factory ? factory() : m_placeholder(name);
+    ScreenBase *screen = factory ? factory() : m_placeholder ? m_placeholder(name) : new ScreenBase;
     screen->setObjectName(name);
     return screen;
 }

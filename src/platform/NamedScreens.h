@@ -12,16 +12,17 @@ namespace kivo {
 // A program's screens by form name, over the shared navigator: a screen "unloads itself and shows
 // the next" by naming it; the navigator shows the next once control is back in the event loop and
 // deletes the old one, so nothing nests however often the user goes round. A name without a
-// registered factory opens the program's placeholder.
+// registered factory opens the program's placeholder (a bare screen until the program gives one).
 class NamedScreens
 {
 public:
     using Factory = std::function<ScreenBase *()>;
     using Placeholder = std::function<ScreenBase *(const QString &name)>;
 
+    void setPlaceholder(Placeholder placeholder);
     // onEnd runs while the program ends, after every screen and window has closed and before the
     // exit (the program's way back to the menu shell).
-    NamedScreens(Placeholder placeholder, std::function<void(bool returnToShell)> onEnd);
+    void setOnEnd(std::function<void(bool returnToShell)> onEnd);
 
     void registerScreen(const QString &name, Factory factory);
     bool isRegistered(const QString &name) const;

@@ -2,7 +2,7 @@
 // the choice of password screen, and the error reports that end the road.
 #include "ModalScript.h"
 #include "ShellFixture.h"
-#include "../common/ProductRows.h"
+#include "ProductRows.h"
 
 #include "controls/hotlabel/HotLabel.h"
 #include "shell/ShellRoad.h"

@@ -1,6 +1,6 @@
 #include "admin/core/AdminStartWindow.h"
 
-#include "admin/core/AdminNavigation.h"
+#include "platform/Navigation.h"
 #include "admin/core/AdminState.h"
 #include "admin/people/archives/ArchiveStore.h"
 #include "common/AdoHelpers.h"
@@ -49,7 +49,7 @@ bool AdminStartWindow::Form_Load()
         s.programFolder = QCoreApplication::applicationDirPath();
     s.launch = kivo::LaunchArguments::forProgramFolder(s.programFolder);
     if (!kivo::acceptModuleLaunch(m_arguments, s.launch)) {
-        AdminNavigation::endProgram(true);
+        Navigation::endProgram(true);
         return false;
     }
     s.viewing = false;
@@ -67,7 +67,7 @@ void AdminStartWindow::Timer1_Timer()
         kivo::Prompt::message(box.text, kivo::PromptButtons::Ok,
                               box.critical ? kivo::PromptIcon::Critical : kivo::PromptIcon::None, box.title);
     if (!folder.found()) {
-        AdminNavigation::endProgram(false, 1);
+        Navigation::endProgram(false, 1);
         return;
     }
     s.workingDatabasePath = folder.workingDatabasePath;
@@ -84,7 +84,7 @@ void AdminStartWindow::Timer1_Timer()
         kivo::Prompt::message(QStringLiteral("The database ") + s.workingDatabasePath
                                   + QStringLiteral(" could not be opened.\n\n") + errorText(e),
                               kivo::PromptButtons::Ok, kivo::PromptIcon::Critical, QStringLiteral("Error"));
-        AdminNavigation::endProgram(false, 1);
+        Navigation::endProgram(false, 1);
         return;
     }
 
@@ -92,11 +92,11 @@ void AdminStartWindow::Timer1_Timer()
         Get_Registration_Information();
     } catch (const kivo::DbError &e) {
         kivo::Prompt::message(errorText(e), kivo::PromptButtons::Ok, kivo::PromptIcon::None, QStringLiteral("Error"));
-        AdminNavigation::endProgram(false, 1);
+        Navigation::endProgram(false, 1);
         return;
     }
 
-    AdminNavigation::show(QStringLiteral("frmMenu"));
+    Navigation::show(QStringLiteral("frmMenu"));
 }
 
 bool AdminStartWindow::Get_Registration_Information()

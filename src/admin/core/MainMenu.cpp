@@ -1,7 +1,7 @@
 #include "admin/core/MainMenu.h"
 
 #include "admin/core/AdminLook.h"
-#include "admin/core/AdminNavigation.h"
+#include "platform/Navigation.h"
 #include "admin/core/AdminState.h"
 #include "admin/core/ManualOpener.h"
 #include "common/AdoHelpers.h"
@@ -194,7 +194,7 @@ void MainMenu::Timer1_Timer()
 
 void MainMenu::open(const QString &form)
 {
-    AdminNavigation::show(form);
+    Navigation::show(form);
 }
 
 void MainMenu::openManual(const QString &relativePath)
@@ -207,5 +207,5 @@ void MainMenu::openManual(const QString &relativePath)
 
 void MainMenu::Quit()
 {
-    AdminNavigation::endProgram(true);
+    Navigation::endProgram(true);
 }

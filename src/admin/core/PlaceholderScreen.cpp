@@ -1,7 +1,7 @@
 #include "admin/core/PlaceholderScreen.h"
 
 #include "admin/core/AdminLook.h"
-#include "admin/core/AdminNavigation.h"
+#include "platform/Navigation.h"
 #include "admin/core/AdminState.h"
 #include "controls/hotlabel/HotLabel.h"
 
@@ -33,5 +33,5 @@ PlaceholderScreen::PlaceholderScreen(const QString &formName, QWidget *parent) :
     notice->setAlignment(Qt::AlignCenter);
     HotLabel *menu = AdminLook::button(frame, "HotLabel1", QStringLiteral("Menu"), 13560, 10440, 12, 30,
                                        QStringLiteral("Pictures/Buttons/48/menu.png"));
-    connect(menu, &HotLabel::Click, this, [] { AdminNavigation::show(QStringLiteral("frmMenu")); });
+    connect(menu, &HotLabel::Click, this, [] { Navigation::show(QStringLiteral("frmMenu")); });
 }

@@ -1,7 +1,7 @@
 #include "admin/core/SettingsScreen.h"
 
 #include "admin/core/AdminLook.h"
-#include "admin/core/AdminNavigation.h"
+#include "platform/Navigation.h"
 #include "admin/core/AdminState.h"
 #include "admin/core/PasswordDialog.h"
 #include "common/AdoHelpers.h"
@@ -73,7 +73,7 @@ void SettingsScreen::showIndicator()
 
 void SettingsScreen::HotLabel1_Click()
 {
-    AdminNavigation::show(QStringLiteral("frmMenu"));
+    Navigation::show(QStringLiteral("frmMenu"));
 }
 
 void SettingsScreen::HotLabel2_Click()

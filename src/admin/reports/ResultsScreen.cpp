@@ -1,7 +1,7 @@
 #include "admin/reports/ResultsScreen.h"
 
 #include "admin/core/AdminLook.h"
-#include "admin/core/AdminNavigation.h"
+#include "platform/Navigation.h"
 #include "admin/core/AdminState.h"
 #include "admin/core/StudentList.h"
 #include "admin/reports/IndividualReportLink.h"
@@ -223,7 +223,7 @@ void ResultsScreen::Command4_Click()
 
 void ResultsScreen::HotLabel1_Click()
 {
-    AdminNavigation::show(QStringLiteral("frmMenu"));
+    Navigation::show(QStringLiteral("frmMenu"));
 }
 
 void ResultsScreen::HotLabel2_Click()

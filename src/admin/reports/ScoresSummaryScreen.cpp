@@ -1,7 +1,7 @@
 #include "admin/reports/ScoresSummaryScreen.h"
 
 #include "admin/core/AdminLook.h"
-#include "admin/core/AdminNavigation.h"
+#include "platform/Navigation.h"
 #include "admin/core/AdminState.h"
 #include "admin/core/StudentList.h"
 #include "admin/core/printsetups/PrintSetups.h"
@@ -161,7 +161,7 @@ void ScoresSummaryScreen::Timer1_Timer()
 
 void ScoresSummaryScreen::HotLabel1_Click()
 {
-    AdminNavigation::show(QStringLiteral("frmMenu"));
+    Navigation::show(QStringLiteral("frmMenu"));
 }
 
 void ScoresSummaryScreen::HotLabel2_Click()

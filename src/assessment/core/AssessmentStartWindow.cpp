@@ -1,6 +1,6 @@
 #include "assessment/core/AssessmentStartWindow.h"
 
-#include "assessment/core/AssessmentNavigation.h"
+#include "platform/Navigation.h"
 #include "assessment/core/AssessmentState.h"
 #include "common/datafolder/DataFolder.h"
 #include "common/launch/ModuleLaunch.h"
@@ -29,7 +29,7 @@ bool AssessmentStartWindow::Form_Load()
         s.programFolder = QCoreApplication::applicationDirPath();
     s.launch = kivo::LaunchArguments::forProgramFolder(s.programFolder);
     if (!kivo::acceptModuleLaunch(m_arguments, s.launch)) {
-        AssessmentNavigation::endProgram(true);
+        Navigation::endProgram(true);
         return false;
     }
     QTimer::singleShot(1000, this, &AssessmentStartWindow::Timer1_Timer);
@@ -49,7 +49,7 @@ void AssessmentStartWindow::Timer1_Timer()
         kivo::Prompt::message(box.text, kivo::PromptButtons::Ok,
                               box.critical ? kivo::PromptIcon::Critical : kivo::PromptIcon::None, box.title);
     if (!folder.found()) {
-        AssessmentNavigation::endProgram(false, 1);
+        Navigation::endProgram(false, 1);
         return;
     }
 
@@ -60,5 +60,5 @@ void AssessmentStartWindow::Timer1_Timer()
     s.dataConnectionString = kivo::connectionStringFor(s.workingDatabasePath);
 
     // A database that cannot be opened is reported by the first screen that reads it.
-    AssessmentNavigation::show(QStringLiteral("Form77"));
+    Navigation::show(QStringLiteral("Form77"));
 }

@@ -1,6 +1,6 @@
 #include "assessment/core/AssessmentTests.h"
 
-#include "assessment/core/AssessmentNavigation.h"
+#include "platform/Navigation.h"
 #include "platform/InputGate.h"
 
 #include <QKeyEvent>
@@ -42,7 +42,7 @@ void open(Test test)
 {
     if (test == Test::VerbalReasoning && startVerbalIQTest())
         startVerbalIQTest()();
-    AssessmentNavigation::show(info(test).firstScreen);
+    Navigation::show(info(test).firstScreen);
 }
 
 void setStartVerbalIQTest(std::function<void()> routine)
@@ -52,12 +52,12 @@ void setStartVerbalIQTest(std::function<void()> routine)
 
 void showThankYou()
 {
-    AssessmentNavigation::show(QString::fromLatin1(kThankYou));
+    Navigation::show(QString::fromLatin1(kThankYou));
 }
 
 void backToTestsMenu()
 {
-    AssessmentNavigation::show(QString::fromLatin1(kTestsMenu));
+    Navigation::show(QString::fromLatin1(kTestsMenu));
 }
 
 bool isLeaveKey(const QKeyEvent &key)

@@ -11,7 +11,7 @@ class QWidget;
 // How the five tests meet the tests menu.
 //
 // Opening. The tests menu ends itself and shows the test's first screen by its key in the screen
-// registry (AssessmentNavigation), in the fixed order of the menu:
+// registry (Navigation), in the fixed order of the menu:
 //     Non-verbal Reasoning  "Form20"   title card                      done-flag `Reasoning`
 //     Verbal Reasoning      "Form811"  title card, after the routine   done-flag `VerbalIQ`
 //                                      set by setStartVerbalIQTest()

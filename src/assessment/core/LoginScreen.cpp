@@ -1,7 +1,7 @@
 #include "assessment/core/LoginScreen.h"
 
 #include "assessment/core/AssessmentLook.h"
-#include "assessment/core/AssessmentNavigation.h"
+#include "platform/Navigation.h"
 #include "assessment/core/AssessmentState.h"
 #include "assessment/core/AssessmentTests.h"
 #include "common/AdoHelpers.h"
@@ -252,7 +252,7 @@ void LoginScreen::HotLabel2_Click()
         if (!dateOfBirthMatches(entry)) {
             kivo::Prompt::message(QStringLiteral("Date of birth is not correct!"));
             if (++m_wrongDates >= kDateLimit)
-                AssessmentNavigation::endProgram(false);
+                Navigation::endProgram(false);
             return;
         }
     } else if (!kivo::verifyPassword(m_password->text(), entry.password)) {
@@ -264,16 +264,16 @@ void LoginScreen::HotLabel2_Click()
             kivo::Prompt::message(QStringLiteral("Please see your supervisor or teacher for the right password"),
                                   kivo::PromptButtons::Ok, kivo::PromptIcon::Critical,
                                   QStringLiteral("Six tries at password"));
-            AssessmentNavigation::endProgram(false);
+            Navigation::endProgram(false);
         }
         return;
     }
-    AssessmentNavigation::show(QString::fromLatin1(AssessmentTests::kTestsMenu));
+    Navigation::show(QString::fromLatin1(AssessmentTests::kTestsMenu));
 }
 
 void LoginScreen::HotLabel1_Click()
 {
-    AssessmentNavigation::endProgram(true);
+    Navigation::endProgram(true);
 }
 
 bool LoginScreen::eventFilter(QObject *watched, QEvent *event)

@@ -1,7 +1,7 @@
 #include "assessment/core/ModuleMenu.h"
 
 #include "assessment/core/AssessmentLook.h"
-#include "assessment/core/AssessmentNavigation.h"
+#include "platform/Navigation.h"
 #include "assessment/core/AssessmentState.h"
 #include "common/AdoHelpers.h"
 #include "common/DbUi.h"
@@ -66,8 +66,8 @@ ModuleMenu::ModuleMenu(QWidget *parent) : kivo::ScreenBase(parent)
                                             QStringLiteral("Pictures/Buttons/48/quit.png"));
     for (HotLabel *h : {registerFirst, login, quit})
         setHint(h, hintFor(h->objectName()));
-    connect(registerFirst, &HotLabel::Click, this, [] { AssessmentNavigation::show(QStringLiteral("Form13")); });
-    connect(login, &HotLabel::Click, this, [] { AssessmentNavigation::show(QStringLiteral("Form80")); });
+    connect(registerFirst, &HotLabel::Click, this, [] { Navigation::show(QStringLiteral("Form13")); });
+    connect(login, &HotLabel::Click, this, [] { Navigation::show(QStringLiteral("Form80")); });
     connect(quit, &HotLabel::Click, this, &ModuleMenu::Quit);
 
     // Load: the standard arrow again, whatever pointer a test screen left behind.
@@ -129,5 +129,5 @@ void ModuleMenu::Load_Reasoning_PValues()
 
 void ModuleMenu::Quit()
 {
-    AssessmentNavigation::endProgram(true);
+    Navigation::endProgram(true);
 }

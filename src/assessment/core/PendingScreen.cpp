@@ -1,7 +1,7 @@
 #include "assessment/core/PendingScreen.h"
 
 #include "assessment/core/AssessmentLook.h"
-#include "assessment/core/AssessmentNavigation.h"
+#include "platform/Navigation.h"
 #include "assessment/core/AssessmentState.h"
 #include "controls/hotlabel/HotLabel.h"
 
@@ -36,5 +36,5 @@ PendingScreen::PendingScreen(const QString &formName, const QString &backTo, QWi
     notice->setAlignment(Qt::AlignCenter);
     HotLabel *menu = AssessmentLook::button(frame, "HotLabel1", QStringLiteral("Menu"), 13560, 10440, 30,
                                             QStringLiteral("Pictures/Buttons/48/menu.png"));
-    connect(menu, &HotLabel::Click, this, [backTo] { AssessmentNavigation::show(backTo); });
+    connect(menu, &HotLabel::Click, this, [backTo] { Navigation::show(backTo); });
 }

@@ -1,7 +1,7 @@
 #include "assessment/core/SelfRegistrationScreen.h"
 
 #include "assessment/core/AssessmentLook.h"
-#include "assessment/core/AssessmentNavigation.h"
+#include "platform/Navigation.h"
 #include "assessment/core/AssessmentState.h"
 #include "common/PersonCreation.h"
 #include "common/registration/RegistrationEntries.h"
@@ -118,7 +118,7 @@ void SelfRegistrationScreen::HotLabel2_Click()
     state.CurrentStudent.Surname = m_entries->surname()->text();
     state.CurrentStudent.Forename = m_entries->forename()->text();
     state.registeredCount = state.registeredCount.value_or(0) + 1;
-    AssessmentNavigation::show(QStringLiteral("Form42"));
+    Navigation::show(QStringLiteral("Form42"));
 }
 
 bool SelfRegistrationScreen::Create_And_Save_New_Student(QString *studentCode)
@@ -152,5 +152,5 @@ void SelfRegistrationScreen::WaitProgressBar(int steps)
 
 void SelfRegistrationScreen::HotLabel1_Click()
 {
-    AssessmentNavigation::show(QStringLiteral("Form77"));
+    Navigation::show(QStringLiteral("Form77"));
 }

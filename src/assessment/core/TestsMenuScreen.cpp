@@ -1,7 +1,7 @@
 #include "assessment/core/TestsMenuScreen.h"
 
 #include "assessment/core/AssessmentLook.h"
-#include "assessment/core/AssessmentNavigation.h"
+#include "platform/Navigation.h"
 #include "assessment/core/AssessmentState.h"
 #include "assessment/core/AssessmentTests.h"
 #include "assessment/services/Presentation.h"
@@ -128,11 +128,11 @@ void TestsMenuScreen::Timer1_Timer()
     if (!found) {
         // No row to read: a person deleted meanwhile, or a database that could not be opened.
         kivo::Prompt::message(QStringLiteral("No people have been registered yet!"));
-        AssessmentNavigation::show(QStringLiteral("Form77"));
+        Navigation::show(QStringLiteral("Form77"));
         return;
     }
     if (!done.contains(false)) { // all five done: back to the module menu without showing
-        AssessmentNavigation::show(QStringLiteral("Form77"));
+        Navigation::show(QStringLiteral("Form77"));
         return;
     }
 
@@ -177,5 +177,5 @@ void TestsMenuScreen::HotLabel7_Click()
         kivo::PromptButtons::OkCancel, kivo::PromptIcon::Question, QStringLiteral("Exit assessment menu"),
         1 /* Cancel */);
     if (answer == kivo::PromptAnswer::Ok)
-        AssessmentNavigation::show(QStringLiteral("Form77"));
+        Navigation::show(QStringLiteral("Form77"));
 }

@@ -1,7 +1,7 @@
 #include "assessment/core/ThankYouScreen.h"
 
 #include "assessment/core/AssessmentLook.h"
-#include "assessment/core/AssessmentNavigation.h"
+#include "platform/Navigation.h"
 #include "assessment/core/AssessmentState.h"
 #include "assessment/core/AssessmentTests.h"
 #include "controls/bubbleframe/BubbleFrame.h"
@@ -36,5 +36,5 @@ ThankYouScreen::ThankYouScreen(QWidget *parent) : kivo::ScreenBase(parent)
 void ThankYouScreen::Timer1_Timer()
 {
     m_timer1->stop();
-    AssessmentNavigation::show(QString::fromLatin1(AssessmentTests::kTestsMenu));
+    Navigation::show(QString::fromLatin1(AssessmentTests::kTestsMenu));
 }

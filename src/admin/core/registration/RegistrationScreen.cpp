@@ -1,7 +1,7 @@
 #include "admin/core/registration/RegistrationScreen.h"
 
 #include "admin/core/AdminLook.h"
-#include "admin/core/AdminNavigation.h"
+#include "platform/Navigation.h"
 #include "admin/core/AdminState.h"
 #include "common/PersonCreation.h"
 #include "common/people/NameTidying.h"
@@ -168,5 +168,5 @@ void RegistrationScreen::WaitProgressBar(int steps)
 
 void RegistrationScreen::HotLabel1_Click()
 {
-    AdminNavigation::show(QStringLiteral("frmMenu"));
+    Navigation::show(QStringLiteral("frmMenu"));
 }

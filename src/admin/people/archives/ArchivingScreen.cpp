@@ -1,7 +1,7 @@
 #include "admin/people/archives/ArchivingScreen.h"
 
 #include "admin/core/AdminLook.h"
-#include "admin/core/AdminNavigation.h"
+#include "platform/Navigation.h"
 #include "admin/core/AdminState.h"
 #include "admin/core/AdminStartWindow.h"
 #include "admin/people/archives/ArchiveStore.h"
@@ -205,7 +205,7 @@ bool ArchivingScreen::confirmDestructive(const QString &title, bool wrongPasswor
 
 void ArchivingScreen::HotLabel1_Click()
 {
-    AdminNavigation::show(QStringLiteral("frmMenu"));
+    Navigation::show(QStringLiteral("frmMenu"));
 }
 
 void ArchivingScreen::HotLabel2_Click()

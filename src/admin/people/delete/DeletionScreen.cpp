@@ -1,7 +1,7 @@
 #include "admin/people/delete/DeletionScreen.h"
 
 #include "admin/core/AdminLook.h"
-#include "admin/core/AdminNavigation.h"
+#include "platform/Navigation.h"
 #include "admin/core/AdminState.h"
 #include "admin/core/StudentList.h"
 #include "admin/people/delete/PeopleDeletion.h"
@@ -305,5 +305,5 @@ void DeletionScreen::Delete_Group_Members()
 
 void DeletionScreen::HotLabel1_Click()
 {
-    AdminNavigation::show(QStringLiteral("frmMenu"));
+    Navigation::show(QStringLiteral("frmMenu"));
 }

@@ -1,7 +1,7 @@
 #include "admin/people/finetuning/FineTuningScreen.h"
 
 #include "admin/core/AdminLook.h"
-#include "admin/core/AdminNavigation.h"
+#include "platform/Navigation.h"
 #include "admin/core/AdminState.h"
 #include "common/sounds/Sounds.h"
 #include "admin/core/StudentList.h"
@@ -496,5 +496,5 @@ void FineTuningScreen::Save_Retest_Flags(int index)
 
 void FineTuningScreen::HotLabel1_Click()
 {
-    AdminNavigation::show(QStringLiteral("frmMenu"));
+    Navigation::show(QStringLiteral("frmMenu"));
 }

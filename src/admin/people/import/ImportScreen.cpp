@@ -1,7 +1,7 @@
 #include "admin/people/import/ImportScreen.h"
 
 #include "admin/core/AdminLook.h"
-#include "admin/core/AdminNavigation.h"
+#include "platform/Navigation.h"
 #include "admin/core/AdminState.h"
 #include "admin/core/printsetups/PrintSetups.h"
 #include "admin/core/printsetups/SheetPrint.h"
@@ -103,7 +103,7 @@ ImportScreen::ImportScreen(QWidget *parent) : kivo::ScreenBase(parent)
 
 void ImportScreen::HotLabel1_Click()
 {
-    AdminNavigation::show(QStringLiteral("frmMenu"));
+    Navigation::show(QStringLiteral("frmMenu"));
 }
 
 void ImportScreen::warn(const QString &text, int icon)

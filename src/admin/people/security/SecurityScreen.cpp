@@ -1,7 +1,7 @@
 #include "admin/people/security/SecurityScreen.h"
 
 #include "admin/core/AdminLook.h"
-#include "admin/core/AdminNavigation.h"
+#include "platform/Navigation.h"
 #include "admin/core/AdminState.h"
 #include "admin/core/StudentList.h"
 #include "admin/core/printsetups/PrintSetups.h"
@@ -574,7 +574,7 @@ void SecurityScreen::Update_Student_Settings()
 
 void SecurityScreen::HotLabel1_Click()
 {
-    AdminNavigation::show(QStringLiteral("frmMenu"));
+    Navigation::show(QStringLiteral("frmMenu"));
 }
 
 void SecurityScreen::HotLabel2_Click()
