@@ -102,7 +102,7 @@ private slots:
         writeWave(m_tmp.filePath("next.wav"), 200);
         const QByteArray whole = wavtest::wave(1, 8000, 16, 8000); // 1 s
         const QString cut = m_tmp.filePath("cut.wav");
-        QVERIFY(wavtest::writeFile(cut, whole.left(keptBytes < 0 ? whole.size() / 2 : keptBytes)));
+        QVERIFY(wavtest::writeFile(cut, wavtest::cutShort(whole, keptBytes)));
         kivo::SoundPlayer::setTestMode(false);
         QPushButton button("Next");
         button.show();

@@ -325,7 +325,7 @@ private slots:
         for (int i = 1; i <= 7; ++i) {
             const QByteArray whole = wavtest::wave(1, 8000, 16, 8 * 1000 * i);
             wavtest::writeFile(f->program + QStringLiteral("/Sounds/Reasoning/reason0%1.wav").arg(i),
-                               whole.left(keptBytes < 0 ? whole.size() / 2 : keptBytes));
+                               wavtest::cutShort(whole, keptBytes));
         }
         AssessmentNavigation::show(QStringLiteral("Form20"));
         AssessmentFixture::settle();

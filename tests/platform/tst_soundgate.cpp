@@ -215,7 +215,7 @@ void TstSoundGate::cutShortWaveIsNotPlayedAndSoundsGoOn()
     SoundPlayer::setTestMode(false);
     const QByteArray whole = wavtest::wave(1, 8000, 16, 8000); // 1 s
     const QString cut = m_dir.filePath(QStringLiteral("cut%1.wav").arg(keptBytes));
-    QVERIFY(wavtest::writeFile(cut, whole.left(keptBytes < 0 ? whole.size() / 2 : keptBytes)));
+    QVERIFY(wavtest::writeFile(cut, wavtest::cutShort(whole, keptBytes)));
     const QString next = wav("next.wav", 200);
 
     HangGuard guard("a sound after a cut-short wave", std::chrono::seconds(10));
