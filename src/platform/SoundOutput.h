@@ -1,9 +1,19 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
-#include <QString>
 
 namespace kivo {
+
+// A wave file's sound data as it lies in the file, with the facts needed to play it.
+struct PcmSound
+{
+    QByteArray samples;
+    int channels = 0;
+    int sampleRate = 0;
+    int bitsPerSample = 0;
+    bool floatSamples = false;
+};
 
 // What sounds leave the program by: the audio library and the sound server client it pulls in are
 // large, so they live in a module of their own (KivoSoundOutput, next to the programs) that is
@@ -14,8 +24,9 @@ public:
     using QObject::QObject;
     ~SoundOutput() override = default;
 
-    // Starts the wave file (a new one replaces the one playing); the caller times its end.
-    virtual void play(const QString &path) = 0;
+    // Starts the sound (a new one replaces the one playing); the caller times its end. The caller
+    // reads and checks the file, so no file of any kind can stall the output.
+    virtual void play(const PcmSound &sound) = 0;
     virtual void stop() = 0;
 };
 

@@ -74,7 +74,8 @@ std::optional<qint64> start(const QString &rawPath, bool async)
     const QString path = withForwardSlashes(rawPath);
     SoundPlayer::stop();
     const std::optional<WavInfo> info = readWavInfo(path);
-    if (!info)
+    // A file cut short cannot be played as it is; it counts as one that cannot be played at all.
+    if (!info || info->cutShort())
         return std::nullopt;
 
     PlayerState &s = state();
@@ -86,8 +87,13 @@ std::optional<qint64> start(const QString &rawPath, bool async)
             TenthsTimer::advanceManualClock(info->milliseconds());
         return 0;
     }
-    if (SoundOutput *o = output())
-        o->play(path);
+    if (SoundOutput *o = output()) {
+        PcmSound sound{readWavData(path, *info), info->channels, info->sampleRate, info->bitsPerSample,
+                       info->floatSamples};
+        if (sound.samples.size() != info->dataBytes)
+            return std::nullopt; // changed or gone since its header was read
+        o->play(sound);
+    }
     ++s.generation;
     s.playing = true;
     s.endsAt = QDeadlineTimer(info->milliseconds(), Qt::PreciseTimer);

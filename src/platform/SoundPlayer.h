@@ -8,11 +8,11 @@ namespace kivo {
 // Plays wave files, one at a time: a new sound replaces the one playing.
 //
 // play() waits to the end: the length read from the WAV header, while the event loop runs
-// (QSoundEffect never reports the end when there is no sound device). That wait is a hold of the
+// (the audio library never reports the end when there is no sound device). That wait is a hold of the
 // input gate unless holdInput is false: mouse and keyboard dropped, except the keys a screen
 // keeps, and no ScreenTimer handler runs (InputGate.h, ScreenTimer.h).
-// A missing or unreadable file plays nothing and returns false at once; the caller decides what
-// then happens. Names may use "\" separators.
+// A missing or unreadable file, or one cut short (less sound data than its header claims), plays
+// nothing and returns false at once; the caller decides what then happens. Names may use "\" separators.
 //
 // Test mode: waits are instant (a waited sound moves TenthsTimer's manual clock on by its length),
 // nothing is played, and every sound is recorded (with "/" separators). Whole programs under test switch it on with the environment variable

@@ -75,6 +75,9 @@ std::optional<WavInfo> parseWavInfo(const QByteArray &bytes, qint64 fileSize, QS
             info.channels = u16(d + body + 2);
             info.sampleRate = int(u32(d + body + 4));
             info.bitsPerSample = u16(d + body + 14);
+            // An extensible format names its own inside: its sub-format starts with the format code.
+            const bool extensible = format == 0xFFFE && size >= 26 && body + 26 <= n;
+            info.floatSamples = format == 3 || (extensible && u16(d + body + 24) == 3);
             if (info.channels <= 0 || info.sampleRate <= 0 || info.bitsPerSample <= 0) {
                 fail(error, QStringLiteral("invalid format chunk"));
                 return std::nullopt;
@@ -86,6 +89,8 @@ std::optional<WavInfo> parseWavInfo(const QByteArray &bytes, qint64 fileSize, QS
                 return std::nullopt;
             }
             // A file cut short holds less than its header claims; time what is there.
+            info.dataOffset = body;
+            info.declaredBytes = size;
             info.dataBytes = qMax<qint64>(0, qMin<qint64>(size, fileSize - body));
             return info;
         }
@@ -107,6 +112,15 @@ std::optional<WavInfo> readWavInfo(const QString &path, QString *error)
     // The chunks before the data chunk are small; 64 KiB covers any real header.
     const QByteArray head = file.read(64 * 1024);
     return parseWavInfo(head, file.size(), error);
+}
+
+QByteArray readWavData(const QString &path, const WavInfo &info)
+{
+    QFile file(withForwardSlashes(path));
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(info.dataOffset))
+        return {};
+    QByteArray data = file.read(info.dataBytes);
+    return data.size() == info.dataBytes ? data : QByteArray();
 }
 
 } // namespace kivo

@@ -1,3 +1,4 @@
+#include "HangGuard.h"
 #include "WavWriter.h"
 #include "platform/InputGate.h"
 #include "platform/Navigator.h"
@@ -33,6 +34,8 @@ private slots:
     void testModeRecordsAndDoesNotWait();
     void playWaitsTheHeaderLengthAndDropsInput();
     void asyncReturnsAtOnceAndNextSoundReplacesIt();
+    void cutShortWaveIsNotPlayedAndSoundsGoOn_data();
+    void cutShortWaveIsNotPlayedAndSoundsGoOn();
     void waitHoldsInputAndCanBeInstant();
     void holdKeepsTheScreensKeysAndDefersItsTimers();
     void endedScreenRunsNothingMore();
@@ -197,6 +200,43 @@ void TstSoundGate::asyncReturnsAtOnceAndNextSoundReplacesIt()
     QVERIFY(t.elapsed() < 1500);
 }
 
+void TstSoundGate::cutShortWaveIsNotPlayedAndSoundsGoOn_data()
+{
+    QTest::addColumn<int>("keptBytes");
+    QTest::newRow("100 bytes") << 100;
+    QTest::newRow("half the file") << -1;
+}
+
+// A wave whose data stops before its header says (header intact) goes through the real output: it is
+// refused at once, and the sounds after it play and end as before.
+void TstSoundGate::cutShortWaveIsNotPlayedAndSoundsGoOn()
+{
+    QFETCH(int, keptBytes);
+    SoundPlayer::setTestMode(false);
+    const QByteArray whole = wavtest::wave(1, 8000, 16, 8000); // 1 s
+    const QString cut = m_dir.filePath(QStringLiteral("cut%1.wav").arg(keptBytes));
+    QVERIFY(wavtest::writeFile(cut, wavtest::cutShort(whole, keptBytes)));
+    const QString next = wav("next.wav", 200);
+
+    HangGuard guard("a sound after a cut-short wave", std::chrono::seconds(10));
+    QElapsedTimer t;
+    t.start();
+    const bool cutPlayed = SoundPlayer::play(cut);
+    const bool cutStarted = SoundPlayer::playAsync(cut);
+    const qint64 cutTook = t.elapsed();
+    t.restart();
+    QVERIFY(SoundPlayer::play(next));
+    const qint64 nextTook = t.elapsed();
+    QVERIFY(SoundPlayer::playAsync(next));
+    SoundPlayer::stop();
+
+    QVERIFY(!cutPlayed);
+    QVERIFY(!cutStarted);
+    QVERIFY2(cutTook < 100, qPrintable(QString::number(cutTook)));
+    QVERIFY2(nextTook >= 195 && nextTook < 1000, qPrintable(QString::number(nextTook)));
+    QVERIFY(!SoundPlayer::isPlaying());
+}
+
 void TstSoundGate::waitHoldsInputAndCanBeInstant()
 {
     QSignalSpy clicks(m_button, &QPushButton::clicked);
@@ -344,13 +384,13 @@ QTEST_MAIN(TstSoundGate)
 #include "tst_soundgate.moc"
 
 // Sounds leave through a module opened at the first sound: it is next to the programs and gives an
-// output that takes a wave file (no sound device here, so nothing is heard).
+// output that takes a sound (no sound device here, so nothing is heard).
 void TstSoundGate::soundOutputModuleOpens()
 {
     QObject owner;
     SoundOutput *output = createSoundOutput(&owner);
     QVERIFY(output);
     QCOMPARE(output->parent(), &owner);
-    output->play(wav(QStringLiteral("module.wav"), 50));
+    output->play(PcmSound{QByteArray(800, '\0'), 1, 8000, 16, false});
     output->stop();
 }

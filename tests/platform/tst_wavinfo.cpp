@@ -16,6 +16,7 @@ private slots:
     void brokenFilesAreErrors_data();
     void brokenFilesAreErrors();
     void missingFileAndBackslashPath();
+    void soundDataAndSampleKind();
 };
 
 void TstWavInfo::lengthFromHeader_data()
@@ -102,6 +103,35 @@ void TstWavInfo::missingFileAndBackslashPath()
     const auto info = readWavInfo(dir.path() + "\\Sounds\\a.wav");
     QVERIFY(info.has_value());
     QCOMPARE(info->milliseconds(), qint64(500));
+}
+
+// What the player hands to the sound output: the data chunk's bytes alone, whether the samples are
+// floats, and whether the file stops before its header says.
+void TstWavInfo::soundDataAndSampleKind()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("s.wav");
+    QByteArray bytes = wavtest::wave(1, 8000, 16, 5, true);
+    for (int i = 0; i < 10; ++i)
+        bytes[bytes.size() - 10 + i] = char(i + 1);
+    QVERIFY(wavtest::writeFile(path, bytes));
+    auto info = readWavInfo(path);
+    QVERIFY(info.has_value());
+    QCOMPARE(kivo::readWavData(path, *info), bytes.right(10));
+    QVERIFY(!info->floatSamples);
+    QVERIFY(!info->cutShort());
+
+    QVERIFY(wavtest::writeFile(path, bytes.left(bytes.size() - 4)));
+    info = readWavInfo(path);
+    QVERIFY(info->cutShort());
+    QCOMPARE(kivo::readWavData(path, *info), bytes.mid(bytes.size() - 10, 6));
+
+    QByteArray floats = wavtest::wave(1, 8000, 32, 4);
+    floats[20] = 3;
+    QVERIFY(wavtest::writeFile(path, floats));
+    info = readWavInfo(path);
+    QVERIFY(info->floatSamples);
+    QCOMPARE(kivo::readWavData(path, *info).size(), 16);
 }
 
 QTEST_GUILESS_MAIN(TstWavInfo)

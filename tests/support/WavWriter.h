@@ -53,6 +53,13 @@ inline QByteArray wave(int channels, int rate, int bits, qint64 frames, bool ext
     return file;
 }
 
+// The wave as a file cut short leaves it, header intact: its first keptBytes bytes, or half of it
+// when keptBytes is negative.
+inline QByteArray cutShort(const QByteArray &wave, int keptBytes)
+{
+    return wave.left(keptBytes < 0 ? wave.size() / 2 : keptBytes);
+}
+
 inline bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);

@@ -1,6 +1,7 @@
-// Item times of the non-verbal reasoning test with every core busy: another thread clicks a picture and OK at
-// known delays after each item is shown, and the time on the item clock when the screen takes the OK is compared
-// with the moment of the click. Prints the mean and the standard deviation of that error before truncation to
+// Item times of the non-verbal reasoning test with every core busy: at known delays after each item is shown, a
+// picture and OK are clicked (a thread of its own times the delay; the clicks are made on the GUI thread, since
+// Qt's pointer events may only be built where they are handled), and the time on the item clock when the screen
+// takes the OK is compared with the moment of the click. Prints the mean and the standard deviation of that error before truncation to
 // tenths. Usage (offscreen): bench_nonverbal [runs of the test] [busy threads, all cores by default]
 #include "LoginFixture.h"
 
@@ -91,10 +92,15 @@ int main(int argc, char **argv)
             std::atomic<qint64> clickedAtNs{-1}, postedAtNs{-1};
             std::thread clicker([&] {
                 std::this_thread::sleep_for(std::chrono::milliseconds(delay));
-                postClick(picture);
-                clickedAtNs = shown.nsecsElapsed();
-                postClick(ok);
-                postedAtNs = shown.nsecsElapsed();
+                QMetaObject::invokeMethod(
+                    qApp,
+                    [&] {
+                        postClick(picture);
+                        clickedAtNs = shown.nsecsElapsed();
+                        postClick(ok);
+                        postedAtNs = shown.nsecsElapsed();
+                    },
+                    Qt::QueuedConnection);
             });
             while (watch.takenAt < 0)
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);

@@ -4,6 +4,7 @@
 // instant sound by its length); the 100 ms ticks and the pauses are run by calling their handlers.
 #include "LoginFixture.h"
 
+#include "HangGuard.h"
 #include "WavWriter.h"
 #include "assessment/core/AssessmentTests.h"
 #include "assessment/core/TestsMenuScreen.h"
@@ -18,6 +19,7 @@
 
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QTimer>
 
@@ -305,6 +307,46 @@ private slots:
         QTest::mouseClick(child<PictureButton>("Image4"), Qt::LeftButton);
         QCOMPARE(sounds(), QString());
         QVERIFY(!barShown());
+    }
+
+    // Spoken clips whose data stops before their headers say, played for real: each gives the default tone
+    // in its place, the demonstration ends with the answers shown and the practice goes on.
+    void cutShortSoundsLetTheDemonstrationEnd_data()
+    {
+        QTest::addColumn<int>("keptBytes");
+        QTest::newRow("100 bytes") << 100;
+        QTest::newRow("half of each file") << -1;
+    }
+
+    void cutShortSoundsLetTheDemonstrationEnd()
+    {
+        QFETCH(int, keptBytes);
+        prepare();
+        for (int i = 1; i <= 7; ++i) {
+            const QByteArray whole = wavtest::wave(1, 8000, 16, 8 * 1000 * i);
+            wavtest::writeFile(f->program + QStringLiteral("/Sounds/Reasoning/reason0%1.wav").arg(i),
+                               wavtest::cutShort(whole, keptBytes));
+        }
+        AssessmentNavigation::show(QStringLiteral("Form20"));
+        AssessmentFixture::settle();
+        AssessmentFixture::click("HotLabel2");
+        kivo::SoundPlayer::setTestMode(false);
+
+        HangGuard guard("the demonstration with cut-short sounds", std::chrono::seconds(10));
+        QElapsedTimer t;
+        t.start();
+        test()->Timer1_Timer(); // reason01 to reason03: three default tones of 100 ms
+        const qint64 took = t.elapsed();
+        QVERIFY2(took >= 295 && took < 1000, qPrintable(QString::number(took)));
+        QCOMPARE(shownItem(), 0);
+        for (int k = 1; k <= 6; ++k)
+            QCOMPARE(colourOf(child<PictureButton>(qPrintable(QStringLiteral("Image3(%1)").arg(k - 1)))->picture()),
+                     answerColour(0, k));
+
+        choose(6);
+        pressOk(); // reason04, cut short too
+        QVERIFY(test());
+        QVERIFY(!test()->inPractice());
     }
 
     void practiceAcceptsOnlyTheSixthPicture_data()

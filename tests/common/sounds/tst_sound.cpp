@@ -1,4 +1,6 @@
 // The administration program's sounds.
+#include "HangGuard.h"
+#include "WavWriter.h"
 #include "admin/core/AdminState.h"
 #include "common/sounds/Sounds.h"
 #include "platform/SoundPlayer.h"
@@ -79,6 +81,48 @@ private slots:
         QCOMPARE(clicks, 0);
         QTest::mouseClick(&button, Qt::LeftButton);
         QCOMPARE(clicks, 1);
+    }
+
+    void cutShortFilePlaysTheDefaultSound_data()
+    {
+        QTest::addColumn<int>("keptBytes");
+        QTest::newRow("100 bytes") << 100;
+        QTest::newRow("half the file") << -1;
+    }
+
+    // Through the real sound output: the default sound is played and waited for in place of a wave whose
+    // data stops before its header says, and the screen takes input and sounds again afterwards.
+    void cutShortFilePlaysTheDefaultSound()
+    {
+        QFETCH(int, keptBytes);
+        resetAdminState();
+        adminState().programFolder = m_tmp.path();
+        QDir().mkpath(m_tmp.filePath("SYSTEM"));
+        writeWave(m_tmp.filePath("SYSTEM/default.wav"), 300);
+        writeWave(m_tmp.filePath("next.wav"), 200);
+        const QByteArray whole = wavtest::wave(1, 8000, 16, 8000); // 1 s
+        const QString cut = m_tmp.filePath("cut.wav");
+        QVERIFY(wavtest::writeFile(cut, wavtest::cutShort(whole, keptBytes)));
+        kivo::SoundPlayer::setTestMode(false);
+        QPushButton button("Next");
+        button.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&button));
+        int clicks = 0;
+        connect(&button, &QPushButton::clicked, this, [&clicks] { ++clicks; });
+
+        HangGuard guard("the administration program after a cut-short wave", std::chrono::seconds(10));
+        QElapsedTimer timer;
+        timer.start();
+        Play_Sound(cut);
+        const qint64 cutTook = timer.elapsed();
+        QTest::mouseClick(&button, Qt::LeftButton);
+        timer.restart();
+        Play_Sound(m_tmp.filePath("next.wav"));
+        const qint64 nextTook = timer.elapsed();
+
+        QVERIFY2(cutTook >= 295 && cutTook < 1000, qPrintable(QString::number(cutTook))); // the default's length
+        QCOMPARE(clicks, 1);
+        QVERIFY2(nextTook >= 195 && nextTook < 1000, qPrintable(QString::number(nextTook)));
     }
 
     void missingFileReturns()
