@@ -327,7 +327,7 @@ private slots:
             wavtest::writeFile(f->program + QStringLiteral("/Sounds/Reasoning/reason0%1.wav").arg(i),
                                wavtest::cutShort(whole, keptBytes));
         }
-        AssessmentNavigation::show(QStringLiteral("Form20"));
+        Navigation::show(QStringLiteral("Form20"));
         AssessmentFixture::settle();
         AssessmentFixture::click("HotLabel2");
         kivo::SoundPlayer::setTestMode(false);
