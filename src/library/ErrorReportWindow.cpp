@@ -45,6 +45,8 @@ QLabel *label(QWidget *parent, const char *name, const QString &text = {})
 QLabel *autoSized(QWidget *parent, const char *name, int left, int top)
 {
     QLabel *l = label(parent, name);
+    // The report's details can be copied, to be sent by other means when no mail program is set up.
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
     ErrorReportWindow::placeTwips(l, left, top, 0, 0);
     l->adjustSize();
     return l;
@@ -195,6 +197,11 @@ MailResult ErrorReportWindow::Send(const QString &recipient, const QString &subj
         Prompt::message(QStringLiteral("The email cannot be sent!\n\n"
                                        "You must have your e-mail program Installed before emails can be sent"),
                         PromptButtons::Ok, PromptIcon::Warning, QStringLiteral("Error Reporter"));
+    else if (result == MailResult::NoMailProgram)
+        Prompt::message(QStringLiteral("The email cannot be sent!\n\n"
+                                       "No e-mail program was found on this computer. The details of the error "
+                                       "can be copied from the error report window, which stays open."),
+                        PromptButtons::Ok, PromptIcon::Warning, QStringLiteral("Error Reporter"));
     return result;
 }
 
@@ -217,6 +224,7 @@ void ErrorReportWindow::cmdSendEmail_Click()
                         QStringLiteral("Send Error Report"));
         accept();
         break;
+    case MailResult::NoMailProgram:
     case MailResult::Failed:
         Prompt::message(QStringLiteral("The error report could not be sent.\n\n"
                                        "Please make sure that you are online or have a dialup connection and try again."),

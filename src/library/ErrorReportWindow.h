@@ -25,7 +25,7 @@ class ErrorReportWindow : public QDialog
 public:
     explicit ErrorReportWindow(QWidget *parent = nullptr);
 
-    // Mails a report: sent, or opened as a draft for the user to send. A failure shows its own box.
+    // Mails a report: sent, or opened as a draft for the user to send. A failure, or no mail program, shows its own box.
     MailResult Send(const QString &recipient, const QString &subject, const QString &body);
 
     // The report mail as the Send Email button builds it from the labels.

@@ -17,6 +17,7 @@ struct MailState
 {
     Mailer::Transport transport;
     std::optional<QString> sendmail;
+    Mailer::HandlerQuery mailtoHandler;
 };
 
 MailState &state()
@@ -60,6 +61,23 @@ QString sendmailProgram()
     if (found.isEmpty())
         found = QStandardPaths::findExecutable(QStringLiteral("sendmail"));
     return found;
+}
+
+std::optional<QString> askXdgMime()
+{
+    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (xdgMime.isEmpty())
+        return std::nullopt;
+    QProcess p;
+    p.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("x-scheme-handler/mailto")});
+    if (!p.waitForFinished(5000)) {
+        p.kill();
+        p.waitForFinished(1000);
+        return std::nullopt;
+    }
+    if (p.exitStatus() != QProcess::NormalExit)
+        return std::nullopt;
+    return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
 }
 } // namespace
 
@@ -130,9 +148,13 @@ MailResult Mailer::send(const QString &rawTo, const QString &subject, const QStr
         return MailResult::Sent;
     }
 
-    if (QDesktopServices::openUrl(QUrl(mailtoUrl(to, subject, body), QUrl::StrictMode)))
+    const std::optional<QString> handler = s.mailtoHandler ? s.mailtoHandler() : askXdgMime();
+    if ((!handler || !handler->isEmpty())
+        && QDesktopServices::openUrl(QUrl(mailtoUrl(to, subject, body), QUrl::StrictMode)))
         return MailResult::DraftOpened;
-    return failed(error, QStringLiteral("No mail program is available on this computer."));
+    if (error)
+        *error = QStringLiteral("No e-mail program was found on this computer.");
+    return MailResult::NoMailProgram;
 }
 
 void Mailer::setTransport(Transport t)
@@ -143,6 +165,11 @@ void Mailer::setTransport(Transport t)
 void Mailer::clearTransport()
 {
     state().transport = nullptr;
+}
+
+void Mailer::setMailtoHandlerQuery(HandlerQuery query)
+{
+    state().mailtoHandler = std::move(query);
 }
 
 void Mailer::setSendmailPath(const QString &path)

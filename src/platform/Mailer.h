@@ -3,17 +3,20 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace kivo {
 
 // Sends a plain-text mail: through sendmail when the machine has it, otherwise by opening a
-// mailto: link with the desktop's mail program (the user then sends it). A recipient that is not
-// one plain address is refused; line breaks in the subject become blanks, so neither can add
-// headers to the mail.
+// mailto: link with the desktop's mail program (the user then sends it). The desktop is asked
+// first which program takes mailto: links, since opening one with none set shows a browser page.
+// A recipient that is not one plain address is refused; line breaks in the subject become blanks,
+// so neither can add headers to the mail.
 enum class MailResult {
-    Sent,        // handed to sendmail, which took it
-    DraftOpened, // opened in the desktop's mail program; the user still has to send it
-    Failed,      // neither; *error says why
+    Sent,          // handed to sendmail, which took it
+    DraftOpened,   // opened in the desktop's mail program; the user still has to send it
+    NoMailProgram, // no sendmail, and no program of the desktop takes mailto: links
+    Failed,        // *error says why
 };
 
 class Mailer
@@ -29,6 +32,11 @@ public:
     // The sendmail program to use; empty = search /usr/sbin, /usr/lib and PATH. A path that
     // does not exist means "no sendmail" (the mailto: way is taken).
     static void setSendmailPath(const QString &path);
+    // How the desktop is asked for its mailto: program: its desktop entry, empty when there is
+    // none, nothing when the desktop cannot be asked (the link is then opened all the same). An
+    // empty function restores the real question to xdg-mime.
+    using HandlerQuery = std::function<std::optional<QString>()>;
+    static void setMailtoHandlerQuery(HandlerQuery query);
 
     // The message handed to sendmail (headers, blank line, body).
     static QByteArray composeMessage(const QString &to, const QString &subject, const QString &body);

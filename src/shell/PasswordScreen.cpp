@@ -76,6 +76,8 @@ void PasswordScreen::txtPassword_KeyDown(int KeyCode, int)
                           kivo::PromptIcon::Warning, QStringLiteral("Incorrect Password"));
     if (emptiesAfterRejection())
         txtPassword->clear();
+    else
+        txtPassword->selectAll(); // kept for correction, yet the next text typed replaces it
 }
 
 void PasswordScreen::HotLabel3_Click()

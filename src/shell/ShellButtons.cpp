@@ -47,6 +47,8 @@ QWidget *websiteButton(QWidget *parent, int left, int top, int width, int height
     b->setObjectName(QStringLiteral("cmdVamorWebsite"));
     b->setGeometry(kivo::twipsRect(left, top, width, height));
     b->setToolTip(QStringLiteral("Click here to visit the Vamor Website"));
+    // The logo alone gives a screen reader nothing to say.
+    b->setAccessibleName(QStringLiteral("Vamor Research website"));
     b->setAutoRaise(true);
     const QPixmap logo(programFolder() + QStringLiteral("/Pictures/Screens/makerlogo.png"));
     if (!logo.isNull()) {

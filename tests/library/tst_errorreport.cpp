@@ -294,6 +294,10 @@ private slots:
                                              "program.\n\nPlease send it from there to Vamor Research Limited.");
         const QString cannot = QStringLiteral("warning|Error Reporter|The email cannot be sent!\n\n"
                                               "You must have your e-mail program Installed before emails can be sent");
+        const QString noProgram = QStringLiteral("warning|Error Reporter|The email cannot be sent!\n\n"
+                                                 "No e-mail program was found on this computer. The details of the "
+                                                 "error can be copied from the error report window, which stays "
+                                                 "open.");
         const QString notSent = QStringLiteral("warning|Send Error Report|The error report could not be sent.\n\n"
                                                "Please make sure that you are online or have a dialup connection "
                                                "and try again.");
@@ -305,6 +309,8 @@ private slots:
             << "" << MailResult::DraftOpened << defaultSupportAddress << QStringList{draft} << true;
         QTest::newRow("failure keeps the window")
             << "" << MailResult::Failed << defaultSupportAddress << QStringList{cannot, notSent} << false;
+        QTest::newRow("no e-mail program keeps the window for copying")
+            << "" << MailResult::NoMailProgram << defaultSupportAddress << QStringList{noProgram, notSent} << false;
     }
 
     void sendEmail()
@@ -338,6 +344,13 @@ private slots:
         QCOMPARE(shown, boxes);
         QCOMPARE(form->isVisible(), !closed);
         QCOMPARE(form->result(), closed ? int(QDialog::Accepted) : int(QDialog::Rejected));
+        // Left open, the report's number, description and trace can be selected and copied.
+        if (!closed) {
+            for (QLabel *detail : {form->lblErrorNumber, form->lblError[0], form->lblError[1]}) {
+                detail->setSelection(0, int(detail->text().size()));
+                QCOMPARE(detail->selectedText(), detail->text());
+            }
+        }
     }
 
     void escapeDoesNotCloseTheReport()

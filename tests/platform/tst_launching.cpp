@@ -2,11 +2,26 @@
 #include "platform/Launcher.h"
 #include "platform/Mailer.h"
 
+#include <QDesktopServices>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace kivo;
+
+Q_DECLARE_METATYPE(kivo::MailResult)
+
+// Takes the links that would go to the desktop.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> urls;
+
+public slots:
+    void open(const QUrl &url) { urls.append(url); }
+};
 
 class TstLaunching : public QObject
 {
@@ -21,6 +36,8 @@ private slots:
     void mailRefusesHeaderInjectionAndBadAddresses();
     void mailtoLinkKeepsTheBodyWhole();
     void failingSendmailIsAnError();
+    void mailtoNeedsTheDesktopsMailProgram_data();
+    void mailtoNeedsTheDesktopsMailProgram();
 
 private:
     static QString readWhenThere(const QString &path);
@@ -172,6 +189,59 @@ void TstLaunching::failingSendmailIsAnError()
     qunsetenv("KIVO_STUB_OUT");
     qunsetenv("KIVO_STUB_READ_STDIN");
     Mailer::setSendmailPath({});
+}
+
+void TstLaunching::mailtoNeedsTheDesktopsMailProgram_data()
+{
+    QTest::addColumn<bool>("askXdgMime"); // the real question, to a stand-in xdg-mime; else the test seam
+    QTest::addColumn<QString>("handler");
+    QTest::addColumn<MailResult>("result");
+    QTest::newRow("mail program set") << false << "mail-client.desktop" << MailResult::DraftOpened;
+    QTest::newRow("none set") << false << "" << MailResult::NoMailProgram;
+    QTest::newRow("xdg-mime names one") << true << "mail-client.desktop" << MailResult::DraftOpened;
+    QTest::newRow("xdg-mime names none") << true << "" << MailResult::NoMailProgram;
+}
+
+// Without sendmail the mail opens in the desktop's mailto: program; where the desktop has none,
+// nothing is opened (the link would end in a browser page) and the caller learns so.
+void TstLaunching::mailtoNeedsTheDesktopsMailProgram()
+{
+    QFETCH(bool, askXdgMime);
+    QFETCH(QString, handler);
+    QFETCH(MailResult, result);
+
+    QTemporaryDir dir;
+    const QByteArray path = qgetenv("PATH");
+    if (askXdgMime) {
+        QFile script(dir.filePath("xdg-mime"));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\n[ \"$*\" = \"query default x-scheme-handler/mailto\" ] && echo '" + handler.toUtf8()
+                     + "'\nexit 0\n");
+        script.close();
+        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+        qputenv("PATH", dir.path().toUtf8() + ':' + path);
+    } else {
+        Mailer::setMailtoHandlerQuery([handler] { return std::optional<QString>(handler); });
+    }
+    Mailer::setSendmailPath(dir.filePath("no-sendmail"));
+    UrlCatcher desktop;
+    QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &desktop, "open");
+
+    QString error;
+    const MailResult got = Mailer::send("support@example.org", "Error Report", "body", &error);
+
+    QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
+    Mailer::setSendmailPath({});
+    Mailer::setMailtoHandlerQuery(nullptr);
+    qputenv("PATH", path);
+
+    QCOMPARE(got, result);
+    if (result == MailResult::DraftOpened) {
+        QCOMPARE(desktop.urls, QList<QUrl>{QUrl(Mailer::mailtoUrl("support@example.org", "Error Report", "body"))});
+    } else {
+        QVERIFY(desktop.urls.isEmpty());
+        QCOMPARE(error, QStringLiteral("No e-mail program was found on this computer."));
+    }
 }
 
 QTEST_GUILESS_MAIN(TstLaunching)

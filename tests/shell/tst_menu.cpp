@@ -10,14 +10,17 @@
 #include "platform/DocumentOpener.h"
 #include "shell/ShellLayout.h"
 #include "shell/ShellButtons.h"
+#include "shell/StartPasswordScreen.h"
 #include "shell/StartupMenu.h"
 #include "shell/StartupRoad.h"
 
+#include <QAccessible>
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QToolButton>
 #include <QUrl>
 
 namespace {
@@ -310,6 +313,28 @@ private slots:
         QCOMPARE(f.shownTexts(), QStringList{"The web site https://www.vamor-research.example/ could not be opened: no "
                                              "web browser is set up on this computer."});
         QCOMPARE(f.closed->size(), 0);
+    }
+
+    // The maker's logo alone gives a screen reader nothing to say: on both screens that carry it,
+    // the button is named for where it leads.
+    void websiteButtonIsNamed()
+    {
+        ShellFixture f;
+        QDir().mkpath(f.program + "/Pictures/Screens");
+        QImage logo(60, 30, QImage::Format_RGB32);
+        logo.fill(Qt::white);
+        QVERIFY(logo.save(f.program + "/Pictures/Screens/makerlogo.png"));
+        f.newSetting();
+        StartupRoad::GetInitialisationData();
+        StartupMenu menu;
+        StartPasswordScreen password;
+        for (QWidget *button : {menu.cmdVamorWebsite, password.cmdVamorWebsite}) {
+            const auto *tool = qobject_cast<QToolButton *>(button);
+            QVERIFY(tool && !tool->icon().isNull() && tool->text().isEmpty()); // the picture, no words
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(button);
+            QCOMPARE(iface->role(), QAccessible::Button);
+            QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Vamor Research website"));
+        }
     }
 
     void exitStartsNothing()

@@ -101,8 +101,8 @@ private slots:
         }
     }
 
-    // With the real box: when it closes, the focus is back in the password box, so the wrong text
-    // can be corrected and the right password typed.
+    // With the real box: when it closes, the focus is back in the password box with the wrong text
+    // selected, so the right password typed at once replaces it and costs no second strike.
     void focusReturnsAfterTheBox()
     {
         ShellFixture f;
@@ -114,24 +114,26 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&form));
         form.txtPassword->setFocus();
         QTRY_VERIFY(form.txtPassword->hasFocus());
-        QString seen;
-        QTimer::singleShot(200, &form, [&seen] {
+        QStringList seen; // every box that comes up is answered, so a second one cannot hang the test
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, &form, [&seen] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             if (!box)
                 return;
-            seen = box->text();
+            seen << box->text();
             QTest::keyClick(box, Qt::Key_Return);
         });
+        closer.start(200);
         QTest::keyClicks(QApplication::focusWidget(), "wrong1");
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        kivo::Prompt::setScripted(true);
-        QCOMPARE(seen, incorrect);
+        QCOMPARE(seen, QStringList({incorrect}));
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(form.txtPassword));
         QCOMPARE(form.txtPassword->text(), QStringLiteral("wrong1"));
-        for (int i = 0; i < 6; ++i)
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        QCOMPARE(form.txtPassword->selectedText(), QStringLiteral("wrong1"));
         QTest::keyClicks(QApplication::focusWidget(), "Secret1");
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        kivo::Prompt::setScripted(true);
+        QCOMPARE(seen, QStringList({incorrect}));
         QCOMPARE(closed.size(), 1);
         QVERIFY(form.Validated());
     }

@@ -17,13 +17,14 @@ HotLabel *HotLabelAccessible::hotLabel() const
 QString HotLabelAccessible::text(QAccessible::Text t) const
 {
     if (t == QAccessible::Name) {
-        // An accessibleName set by the host wins, then the caption, then the picture's description.
-        // Not Qt's default, which names a widget in a group box after the group's title.
+        // An accessibleName set by the host wins, then the caption; a picture without a caption is
+        // named by its tooltip, the text a sighted user reads over it. Not Qt's default, which names
+        // a widget in a group box after the group's title.
         const QString name = widget()->accessibleName();
         if (!name.isEmpty())
             return name;
         const QString caption = hotLabel()->Caption();
-        return caption.isEmpty() ? widget()->accessibleDescription() : caption;
+        return caption.isEmpty() ? widget()->toolTip() : caption;
     }
     return QAccessibleWidget::text(t);
 }

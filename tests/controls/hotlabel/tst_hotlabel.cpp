@@ -663,6 +663,15 @@ void TestHotLabel::accessibleAsPushButton()
     picture.setAccessibleName(QStringLiteral("OK"));
     QCOMPARE(QAccessible::queryAccessibleInterface(&selectAll)->text(QAccessible::Name), QStringLiteral("Select all"));
     QCOMPARE(QAccessible::queryAccessibleInterface(&picture)->text(QAccessible::Name), QStringLiteral("OK"));
+
+    // A picture without caption or given name is named by its tooltip.
+    HotLabel tipped(&host);
+    QPixmap arrow(16, 16);
+    arrow.fill(Qt::black);
+    tipped.setPicture(arrow);
+    tipped.setCaption(QString());
+    tipped.setToolTip(QStringLiteral("Next word"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(&tipped)->text(QAccessible::Name), QStringLiteral("Next word"));
 }
 
 QTEST_MAIN(TestHotLabel)
