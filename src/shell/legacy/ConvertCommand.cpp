@@ -40,14 +40,15 @@ int runConvertCommand(const QStringList &arguments, const QString &programFolder
     const QString folder = QDir(arguments.value(1, programFolder)).absolutePath();
     const QString converted = convertedDatabasePath(folder);
     const QString systemFolder = QFileInfo(converted).absolutePath();
+    const QString newData = QDir(folder).filePath(QStringLiteral("system/Ostra05Data.mdb"));
     bool madeSystemFolder = false;
     bool madeConverted = false;
+    ApplicationSetting settings;
+    settings.setBaseDirectory(folder);
+    LegacyConversion run(settings);
     try {
         if (!QFileInfo(folder).isDir())
             throw TracedError(76, QStringLiteral("KivoConvert"), QStringLiteral("Path not found: %1").arg(folder));
-        ApplicationSetting settings;
-        settings.setBaseDirectory(folder);
-        LegacyConversion run(settings);
         // A file that is no database is refused before anything is written into the folder.
         openOldDatabase(oldPath);
         if (!QFileInfo::exists(converted)) {
@@ -69,7 +70,7 @@ int runConvertCommand(const QStringList &arguments, const QString &programFolder
         if (run.resultsCopied().isEmpty())
             out << "  No test results to copy\n";
         out << "Converted database: " << converted << "\n";
-        out << "New data file: " << QDir(folder).filePath(QStringLiteral("system/Ostra05Data.mdb")) << "\n";
+        out << "New data file: " << newData << "\n";
         out.flush();
         return 0;
     } catch (...) {
@@ -83,7 +84,15 @@ int runConvertCommand(const QStringList &arguments, const QString &programFolder
         err << "kivo-convert: " << lines.value(0) << "\n";
         for (qsizetype i = 1; i < lines.size(); ++i)
             err << "  at " << lines.at(i) << "\n";
-        err << "Nothing was converted.\n";
+        if (run.rowsCommitted() && !madeConverted) {
+            // Only the copy failed: the rows stand in the converted database that was there.
+            err << "The " << run.people().size() << " persons and their results were written to " << converted
+                << ", but " << newData << " was not made from it.\n"
+                << "Copy that file to " << newData
+                << " by hand: converting again would add the persons a second time.\n";
+        } else {
+            err << "Nothing was converted.\n";
+        }
         err.flush();
         return 1;
     }

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryFile>
 
 // The schema travels inside the static library: its resource is registered outside any namespace.
 static void registerSchema()
@@ -32,6 +33,15 @@ void runSqlScript(Connection &db, const QString &script)
     }
 }
 
+namespace {
+
+TracedError standardFileError(const QString &path)
+{
+    return TracedError(75, QStringLiteral("KivoConvert"), QStringLiteral("Path/File access error: %1").arg(path));
+}
+
+} // namespace
+
 void createConvertedDatabase(const QString &path)
 {
     registerSchema();
@@ -40,16 +50,27 @@ void createConvertedDatabase(const QString &path)
         throw TracedError(53, QStringLiteral("KivoConvert"), QStringLiteral("File not found: %1").arg(schema.fileName()));
     const QString text = QString::fromUtf8(schema.readAll());
 
+    // Made under a name of its own and moved into place once its tables are committed: a run
+    // that is killed on the way leaves no file without tables at the final name.
+    QString partial;
+    {
+        QTemporaryFile name(path + QStringLiteral(".XXXXXX.part"));
+        if (!name.open())
+            throw standardFileError(path);
+        partial = name.fileName();
+    }
     Connection db;
-    db.createFile(path);
+    db.createFile(partial);
     try {
         Transaction transaction(db);
         runSqlScript(db, text);
         transaction.commit();
         db.close();
+        if (!QFile::rename(partial, path))
+            throw standardFileError(path);
     } catch (...) {
         db.close();
-        QFile::remove(path);
+        QFile::remove(partial);
         throw;
     }
 }

@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <limits>
 
@@ -75,12 +77,6 @@ float toSingle(const QVariant &value, const QString &column)
     return static_cast<float>(number);
 }
 
-// The stored form of a single: its shortest decimal text, so 12.3 stays 12.3 in a double column.
-double singleForStorage(float value)
-{
-    return QString::number(value, 'g', std::numeric_limits<float>::max_digits10 - 2).toDouble();
-}
-
 QString toText(const QVariant &value)
 {
     return value.isNull() ? QString() : value.toString();
@@ -98,7 +94,8 @@ QVariant fieldOf(const OldTable &table, const QVariantList &row, const QString &
     return row.at(index);
 }
 
-// Pupil ids match by value: 7 in one table finds 7.0 in another.
+// Pupil ids match by value: 7 in one table finds 7.0 in another. A Null id has no key: Null
+// equals nothing, not even another Null.
 QString pupilKey(const QVariant &id)
 {
     return toText(id).trimmed();
@@ -132,6 +129,16 @@ OldTest testOf(qint16 testCode, int flag)
 bool hasTestSet(qint16 testCode)
 {
     return testCode >= 1 && testCode <= 3;
+}
+
+// True when both paths name one existing file, however they are spelled (links included).
+bool isSameFile(const QString &a, const QString &b)
+{
+    struct stat first {};
+    struct stat second {};
+    return ::stat(QFile::encodeName(a).constData(), &first) == 0
+        && ::stat(QFile::encodeName(b).constData(), &second) == 0 && first.st_dev == second.st_dev
+        && first.st_ino == second.st_ino;
 }
 
 void copyReplacing(const QString &from, const QString &to)
@@ -196,8 +203,18 @@ void LegacyConversion::Convert_Old_DataBase(const QString &oldDatabasePath)
         const QString conversionPath = base.filePath(QStringLiteral("system/Ostra05ConversionDB.mdb"));
         const QString newDataPath = base.filePath(QStringLiteral("system/Ostra05Data.mdb"));
         m_settings.setConversionDatabaseFilename(conversionPath);
+        // The old file is only read: it may not be one of the two files that the run writes.
+        for (const QString &target : {conversionPath, newDataPath}) {
+            if (isSameFile(oldDatabasePath, target)) {
+                throw kivo::TracedError(
+                    75, Program,
+                    QStringLiteral("The old database is a file that the conversion writes: %1 is %2")
+                        .arg(oldDatabasePath, target));
+            }
+        }
         m_oldResults.clear();
         m_resultsCopied.clear();
+        m_rowsCommitted = false;
 
         const std::unique_ptr<OldDatabase> oldDb = kivo::legacy::openOldDatabase(oldDatabasePath);
         m_oldFormat = oldDb->format();
@@ -218,6 +235,7 @@ void LegacyConversion::Convert_Old_DataBase(const QString &oldDatabasePath)
             Create_New_People(newDb);
             Convert_Test_Results(*oldDb, newDb);
             transaction.commit();
+            m_rowsCommitted = true;
         }
         newDb.close();
         copyReplacing(conversionPath, newDataPath);
@@ -312,7 +330,7 @@ void LegacyConversion::Add_Converted_Person(kivo::Connection &newDb, const Perso
         const QStringList flags = flagColumns(person.testCode);
         for (int i = 0; i < flags.size(); ++i) {
             columns << flags.at(i) << flags.at(i) + QStringLiteral("_Date") << flags.at(i) + QStringLiteral("_AgeM");
-            values << person.flags[i] << person.dates[i] << singleForStorage(person.ages[i]);
+            values << person.flags[i] << person.dates[i] << kivo::legacy::singleAsDouble(person.ages[i]);
         }
         insertRow(newDb, QStringLiteral("Ostra_People"), columns, values);
     } catch (...) {
@@ -354,8 +372,9 @@ const LegacyConversion::OldResults &LegacyConversion::oldResults(OldDatabase &ol
         results.table = oldDb.readTable(table);
         const QString idColumn = QStringLiteral("Pupil ID");
         for (int i = 0; i < results.table.rows.size(); ++i) {
-            const QString key = pupilKey(fieldOf(results.table, results.table.rows.at(i), idColumn));
-            if (!results.rowOfPupil.contains(key))
+            const QVariant id = fieldOf(results.table, results.table.rows.at(i), idColumn);
+            const QString key = pupilKey(id);
+            if (!id.isNull() && !results.rowOfPupil.contains(key))
                 results.rowOfPupil.insert(key, i);
         }
         found = m_oldResults.insert(table, results);
@@ -384,10 +403,12 @@ void LegacyConversion::convertResult(OldDatabase &oldDb, kivo::Connection &newDb
     QVariantMap params;
     try {
         const OldResults &results = oldResults(oldDb, oldName);
-        const auto row = results.rowOfPupil.constFind(pupilKey(person.id));
+        const auto row = person.id.isNull() ? results.rowOfPupil.cend()
+                                            : results.rowOfPupil.constFind(pupilKey(person.id));
         if (row == results.rowOfPupil.cend()) {
+            const QString id = person.id.isNull() ? QStringLiteral("Null") : toText(person.id);
             throw kivo::TracedError(kivo::DbError::NoCurrentRow, Program,
-                                    QStringLiteral("No row for pupil %1 in %2").arg(toText(person.id), oldName));
+                                    QStringLiteral("No row for pupil %1 in %2").arg(id, oldName));
         }
         const QVariantList &values = results.table.rows.at(row.value());
         const auto field = [&](const QString &column) { return fieldOf(results.table, values, column); };

@@ -21,8 +21,9 @@ class Connection;
 // the converted database is copied to the new data file. The old database (a Jet 3/4 file or an
 // SQLite file) is only read. Before anything is written, the old tables that the run needs must
 // all be there; all rows are written in one transaction, and the new data file is made only
-// after it has been committed: a failure leaves every file as it was. None of the three programs
-// calls it; the kivo-convert command does.
+// after it has been committed. A failure before that commit leaves every file as it was; when
+// only the copy fails, the rows stay in the converted database (rowsCommitted() says so). None
+// of the three programs calls it; the kivo-convert command does.
 class LegacyConversion
 {
 public:
@@ -55,6 +56,10 @@ public:
     QString oldFormat() const { return m_oldFormat; }
     // How many result rows of each old table the last run copied, in the order first copied.
     const QList<QPair<QString, int>> &resultsCopied() const { return m_resultsCopied; }
+
+    // Whether the last run committed its rows to the converted database, which it has done
+    // when only the copy to the new data file failed.
+    bool rowsCommitted() const { return m_rowsCommitted; }
 
     // The persons of the last run, in the old table's order, with their new codes.
     const std::vector<Person> &people() const { return m_people; }
@@ -91,4 +96,5 @@ private:
     QString m_oldFormat;
     QHash<QString, OldResults> m_oldResults;
     QList<QPair<QString, int>> m_resultsCopied;
+    bool m_rowsCommitted = false;
 };

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <limits>
+
 namespace kivo::legacy {
 
 int OldTable::column(const QString &wanted) const
@@ -25,6 +27,18 @@ bool OldDatabase::hasTable(const QString &name)
             return true;
     }
     return false;
+}
+
+double singleAsDouble(float value)
+{
+    // Nine significant digits always give a single back; fewer are taken when they do too.
+    constexpr int enough = std::numeric_limits<float>::max_digits10;
+    for (int digits = 1; digits < enough; ++digits) {
+        const double shorter = QString::number(value, 'g', digits).toDouble();
+        if (static_cast<float>(shorter) == value)
+            return shorter;
+    }
+    return QString::number(value, 'g', enough).toDouble();
 }
 
 std::unique_ptr<OldDatabase> openOldDatabase(const QString &path)

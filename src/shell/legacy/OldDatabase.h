@@ -51,6 +51,10 @@ private:
 // is neither.
 std::unique_ptr<OldDatabase> openOldDatabase(const QString &path);
 
+// A single-precision value as the double of its shortest decimal text that gives the same single
+// back: 12.3 stays 12.3 rather than 12.300000190734863, and no digit of the single is lost.
+double singleAsDouble(float value);
+
 // The source of the errors that the readers raise.
 inline QString oldDatabaseSource() { return QStringLiteral("KivoConvert"); }
 

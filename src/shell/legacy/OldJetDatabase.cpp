@@ -2,28 +2,34 @@
 
 #include "library/TracedError.h"
 
+#include <QDataStream>
 #include <QDate>
 #include <QFile>
+#include <QIODevice>
 #include <QTime>
 
 #include <mdbtools.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
-#include <limits>
+#include <functional>
 #include <vector>
 
 namespace kivo::legacy {
-
-struct OldJetDatabase::Handle
-{
-    MdbHandle *mdb = nullptr;
-};
 
 namespace {
 
 // Room for one bound value: a text of 255 characters in UTF-8, or a memo of some length.
 constexpr size_t BindSize = 1 << 16;
+
+// What a reading child sends first.
+enum Reply : qint32 { Answer = 0, Error = 1 };
 
 template<typename T>
 T rawValue(MdbHandle *mdb, const MdbColumn *column)
@@ -33,75 +39,67 @@ T rawValue(MdbHandle *mdb, const MdbColumn *column)
     return value;
 }
 
-// A single as the double of its shortest decimal text, so 12.3 stays 12.3.
-double singleAsDouble(float value)
+// The Jet file opened in a reading child, with its catalog read.
+class JetFile
 {
-    return QString::number(value, 'g', std::numeric_limits<float>::max_digits10 - 2).toDouble();
-}
-
-} // namespace
-
-OldJetDatabase::OldJetDatabase(const QString &path)
-    : OldDatabase(path)
-    , m_handle(new Handle)
-{
-    // Read-only: libmdb opens the file with O_RDONLY unless asked to write.
-    m_handle->mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
-    if (!m_handle->mdb) {
-        delete m_handle;
-        m_handle = nullptr;
-        throw TracedError(3343, oldDatabaseSource(), QStringLiteral("Unrecognized database format: %1").arg(path));
-    }
-    mdb_set_bind_size(m_handle->mdb, BindSize);
-    mdb_set_boolean_fmt_numbers(m_handle->mdb);
-}
-
-OldJetDatabase::~OldJetDatabase()
-{
-    if (m_handle)
-        mdb_close(m_handle->mdb);
-    delete m_handle;
-}
-
-QString OldJetDatabase::format() const
-{
-    return m_handle->mdb->f->jet_version == MDB_VER_JET3 ? QStringLiteral("Jet 3") : QStringLiteral("Jet 4");
-}
-
-QStringList OldJetDatabase::tableNames()
-{
-    MdbHandle *mdb = m_handle->mdb;
-    if (!mdb_read_catalog(mdb, MDB_TABLE))
-        throw TracedError(3343, oldDatabaseSource(), QStringLiteral("The Jet file's catalog cannot be read: %1").arg(path()));
-    QStringList names;
-    for (guint i = 0; i < mdb->num_catalog; ++i) {
-        auto *entry = static_cast<MdbCatalogEntry *>(g_ptr_array_index(mdb->catalog, i));
-        if (mdb_is_user_table(entry))
-            names << QString::fromUtf8(entry->object_name);
-    }
-    return names;
-}
-
-OldTable OldJetDatabase::readTable(const QString &name)
-{
-    MdbHandle *mdb = m_handle->mdb;
-    OldTable result;
-    MdbCatalogEntry *entry = nullptr;
-    for (const QString &existing : tableNames()) {
-        if (existing.compare(name, Qt::CaseInsensitive) == 0) {
-            result.name = existing;
-            entry = mdb_get_catalogentry_by_name(mdb, existing.toUtf8().constData());
+public:
+    explicit JetFile(const QString &path)
+        : m_path(path)
+    {
+        // libmdb converts text as MDBICONV and MDB_JET3_CHARSET say when they are set. This reader
+        // wants UTF-8 from the Unicode of Jet 4 and from the code page that a Jet 3 header names,
+        // whatever the user's environment holds; the reading child's environment is its own.
+        ::unsetenv("MDBICONV");
+        ::unsetenv("MDB_JET3_CHARSET");
+        // Read-only: libmdb opens the file with O_RDONLY unless asked to write.
+        m_mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
+        if (!m_mdb)
+            throw TracedError(3343, oldDatabaseSource(), QStringLiteral("Unrecognized database format: %1").arg(path));
+        mdb_set_bind_size(m_mdb, BindSize);
+        mdb_set_boolean_fmt_numbers(m_mdb);
+        if (!mdb_read_catalog(m_mdb, MDB_TABLE)) {
+            mdb_close(m_mdb);
+            throw TracedError(3343, oldDatabaseSource(),
+                              QStringLiteral("The Jet file's catalog cannot be read: %1").arg(path));
         }
     }
-    if (!entry)
-        throw TracedError(3078, oldDatabaseSource(),
-                          QStringLiteral("The old database has no table %1: %2").arg(name, path()));
+    ~JetFile() { mdb_close(m_mdb); }
+    JetFile(const JetFile &) = delete;
+    JetFile &operator=(const JetFile &) = delete;
 
-    MdbTableDef *table = mdb_read_table(entry);
+    QString format() const
+    {
+        return m_mdb->f->jet_version == MDB_VER_JET3 ? QStringLiteral("Jet 3") : QStringLiteral("Jet 4");
+    }
+
+    QStringList tableNames() const
+    {
+        QStringList names;
+        for (guint i = 0; i < m_mdb->num_catalog; ++i) {
+            auto *entry = static_cast<MdbCatalogEntry *>(g_ptr_array_index(m_mdb->catalog, i));
+            if (mdb_is_user_table(entry))
+                names << QString::fromUtf8(entry->object_name);
+        }
+        return names;
+    }
+
+    // The columns and rows of the table of exactly that name.
+    void readTable(const QString &name, QStringList &columnNames, QList<QVariantList> &rows) const;
+
+private:
+    QString m_path;
+    MdbHandle *m_mdb = nullptr;
+};
+
+void JetFile::readTable(const QString &name, QStringList &columnNames, QList<QVariantList> &rows) const
+{
+    MdbHandle *mdb = m_mdb;
+    MdbCatalogEntry *entry = mdb_get_catalogentry_by_name(mdb, name.toUtf8().constData());
+    MdbTableDef *table = entry ? mdb_read_table(entry) : nullptr;
     if (!table || !mdb_read_columns(table)) {
         mdb_free_tabledef(table);
         throw TracedError(3343, oldDatabaseSource(),
-                          QStringLiteral("The table %1 of the Jet file cannot be read: %2").arg(result.name, path()));
+                          QStringLiteral("The table %1 of the Jet file cannot be read: %2").arg(name, m_path));
     }
     const int count = int(table->num_cols);
     const auto columnCount = static_cast<size_t>(count);
@@ -110,7 +108,7 @@ OldTable OldJetDatabase::readTable(const QString &name)
     std::vector<MdbColumn *> columns(columnCount);
     for (int i = 0; i < count; ++i) {
         columns[size_t(i)] = static_cast<MdbColumn *>(g_ptr_array_index(table->columns, guint(i)));
-        result.columns << QString::fromUtf8(columns[size_t(i)]->name);
+        columnNames << QString::fromUtf8(columns[size_t(i)]->name);
         mdb_bind_column(table, i + 1, buffers[size_t(i)].data(), &lengths[size_t(i)]);
     }
 
@@ -138,16 +136,150 @@ OldTable OldJetDatabase::readTable(const QString &name)
             case MDB_FLOAT: row << QVariant(singleAsDouble(rawValue<float>(mdb, column))); break;
             case MDB_DOUBLE: row << QVariant(rawValue<double>(mdb, column)); break;
             case MDB_MONEY: row << QVariant(double(rawValue<qint64>(mdb, column)) / 10000.0); break;
-            case MDB_DATETIME: row << QVariant(dateText(rawValue<double>(mdb, column))); break;
+            case MDB_DATETIME: row << QVariant(OldJetDatabase::dateText(rawValue<double>(mdb, column))); break;
             case MDB_NUMERIC: row << QVariant(QString::fromUtf8(text, length).toDouble()); break;
             case MDB_OLE:
             case MDB_BINARY: row << QVariant(QByteArray(text, length)); break;
             default: row << QVariant(QString::fromUtf8(text, length)); break; // Text, Memo, GUID
             }
         }
-        result.rows << row;
+        rows << row;
     }
     mdb_free_tabledef(table);
+}
+
+bool writeAll(int fd, const QByteArray &bytes)
+{
+    qsizetype at = 0;
+    while (at < bytes.size()) {
+        const ssize_t written = ::write(fd, bytes.constData() + at, size_t(bytes.size() - at));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        at += written;
+    }
+    return true;
+}
+
+// Runs `read` in a child process and returns what it wrote to its stream. An error that `read`
+// raises is raised here as it was; a child that dies or ends without a whole answer raises
+// `damaged`.
+QByteArray readInChild(const std::function<void(QDataStream &)> &read, const TracedError &damaged)
+{
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) {
+        throw TracedError(51, oldDatabaseSource(),
+                          QStringLiteral("Internal error: no pipe to read the Jet file through (%1)")
+                              .arg(QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    const pid_t child = ::fork();
+    if (child < 0) {
+        const int error = errno;
+        ::close(pipeEnds[0]);
+        ::close(pipeEnds[1]);
+        throw TracedError(51, oldDatabaseSource(),
+                          QStringLiteral("Internal error: no process to read the Jet file in (%1)")
+                              .arg(QString::fromLocal8Bit(std::strerror(error))));
+    }
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        // A child that a damaged file brings down leaves no core file in the user's folder.
+        const rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        QByteArray reply;
+        QDataStream out(&reply, QIODevice::WriteOnly);
+        try {
+            QByteArray answer;
+            QDataStream stream(&answer, QIODevice::WriteOnly);
+            read(stream);
+            out << qint32(Answer) << answer;
+        } catch (...) {
+            const TracedError error = currentError(oldDatabaseSource());
+            out << qint32(Error) << qint32(error.number()) << error.source() << error.description();
+        }
+        // Nothing of the parent's (buffered output, open databases) is flushed or closed here.
+        ::_exit(writeAll(pipeEnds[1], reply) ? 0 : 1);
+    }
+
+    ::close(pipeEnds[1]);
+    QByteArray reply;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(pipeEnds[0], buffer, sizeof buffer);
+        if (got > 0)
+            reply.append(buffer, got);
+        else if (got == 0 || errno != EINTR)
+            break;
+    }
+    ::close(pipeEnds[0]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw damaged;
+
+    QDataStream in(reply);
+    qint32 kind = -1;
+    in >> kind;
+    if (kind == Error) {
+        qint32 number = 0;
+        QString source;
+        QString description;
+        in >> number >> source >> description;
+        if (in.status() == QDataStream::Ok)
+            throw TracedError(number, source, description);
+    }
+    QByteArray answer;
+    in >> answer;
+    if (kind != Answer || in.status() != QDataStream::Ok)
+        throw damaged;
+    return answer;
+}
+
+TracedError damagedFile(const QString &what, const QString &path)
+{
+    return TracedError(3049, oldDatabaseSource(),
+                       QStringLiteral("The old database is damaged: %1 of the Jet file cannot be read: %2")
+                           .arg(what, path));
+}
+
+} // namespace
+
+OldJetDatabase::OldJetDatabase(const QString &path)
+    : OldDatabase(path)
+{
+    const QByteArray answer = readInChild(
+        [&](QDataStream &out) {
+            const JetFile file(path);
+            out << file.format() << file.tableNames();
+        },
+        damagedFile(QStringLiteral("the catalog"), path));
+    QDataStream in(answer);
+    in >> m_format >> m_tableNames;
+}
+
+OldTable OldJetDatabase::readTable(const QString &name)
+{
+    OldTable result;
+    for (const QString &existing : m_tableNames) {
+        if (existing.compare(name, Qt::CaseInsensitive) == 0)
+            result.name = existing;
+    }
+    if (result.name.isEmpty())
+        throw TracedError(3078, oldDatabaseSource(),
+                          QStringLiteral("The old database has no table %1: %2").arg(name, path()));
+
+    const QByteArray answer = readInChild(
+        [&](QDataStream &out) {
+            QStringList columns;
+            QList<QVariantList> rows;
+            JetFile(path()).readTable(result.name, columns, rows);
+            out << columns << rows;
+        },
+        damagedFile(QStringLiteral("the table ") + result.name, path()));
+    QDataStream in(answer);
+    in >> result.columns >> result.rows;
     return result;
 }
 

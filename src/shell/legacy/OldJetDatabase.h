@@ -9,14 +9,18 @@ namespace kivo::legacy {
 // An old database kept as a Jet 3 or Jet 4 file, read through mdbtools' libmdb. The file is
 // opened for reading only. Text arrives as UTF-8 whatever the file's code page: Jet 4 keeps
 // Unicode, and a Jet 3 file is read in the code page its header names.
+//
+// libmdb trusts the page maps of a file: a damaged one can send it reading outside its memory.
+// So every read of the file runs in a child process that sends back what it read; a child that
+// dies is reported as a damaged old database, and this process goes on.
 class OldJetDatabase : public OldDatabase
 {
 public:
+    // Reads the file's format and the names of its tables.
     explicit OldJetDatabase(const QString &path);
-    ~OldJetDatabase() override;
 
-    QString format() const override;
-    QStringList tableNames() override;
+    QString format() const override { return m_format; }
+    QStringList tableNames() override { return m_tableNames; }
     OldTable readTable(const QString &name) override;
 
     // A Jet Date/Time (days since 30/12/1899, the time as the fraction) as the text a day-first
@@ -25,8 +29,8 @@ public:
     static QString dateText(double days);
 
 private:
-    struct Handle;
-    Handle *m_handle = nullptr;
+    QString m_format;
+    QStringList m_tableNames;
 };
 
 } // namespace kivo::legacy

@@ -472,6 +472,17 @@ QByteArray jet3File(const QList<Table> &tables, int codePage)
     return jetFile(Format{true, codePage}, tables);
 }
 
+QByteArray withLostUsageMap(QByteArray file, int index)
+{
+    const Format format{file.at(0x14) == 0};
+    // Each table's definition starts on its own page after the header, maps and catalog pages;
+    // the pointer's low byte is the row on the maps' page.
+    const int definitionPage = 3 + index;
+    const int pointerAt = 35 + (format.jet3 ? 0 : 20);
+    file[definitionPage * format.pageSize() + pointerAt] = char(0xff);
+    return file;
+}
+
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);

@@ -43,6 +43,11 @@ QByteArray jet4File(const QList<Table> &tables);
 // A Jet 3 file whose texts are kept in the code page given (1252, 1251, ...); rows stay under
 // 256 bytes.
 QByteArray jet3File(const QList<Table> &tables, int codePage);
+// The file made by jet4File or jet3File, damaged: the usage map of the table at `index` (in the
+// order the tables were given) points at a row that the maps' page does not hold, so the map
+// that a reader finds for the table has no bytes.
+QByteArray withLostUsageMap(QByteArray file, int index);
+
 bool writeFile(const QString &path, const QByteArray &bytes);
 
 // Writes the file; false when it cannot.

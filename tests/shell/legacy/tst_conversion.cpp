@@ -141,6 +141,7 @@ void TestLegacyConversion::peopleCodesAndBlankRows()
     f.addPerson(8, u""_qs, u"Alan"_qs, 4);
     f.addPerson(9, QVariant(), u"Jo"_qs, 2, {0, 0, 0});
     f.addOldResult(u"1_Rhymes"_qs, 7, [](const QString &) { return QVariant(1.5); });
+    f.old.execute(u"UPDATE People SET SegmentsJunior_AgeM = 100.000015 WHERE ID = 9"_qs); // nine digits
     f.convert();
 
     QVERIFY2(QRegularExpression(u"^OXNAL[A-Z][0-8]{3}[A-Z]{3}$"_qs).match(f.codeOf(0)).hasMatch(),
@@ -164,6 +165,8 @@ void TestLegacyConversion::peopleCodesAndBlankRows()
     QCOMPARE(oneil.value(u"RhymesDovil_Date"_qs).toString(), u"01/02/2003"_qs);
     QCOMPARE(oneil.value(u"RhymesDovil_AgeM"_qs).toDouble(), 150.5);
     QVERIFY(oneil.value(u"SegmentsJunior"_qs).isNull());
+
+    QCOMPARE(people.at(2).value(u"SegmentsJunior_AgeM"_qs).toDouble(), 100.000015);
 
     // TestCode 4: the common columns only, and no result rows anywhere.
     const QVariantMap other = people.at(1);

@@ -3,6 +3,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/SqlText.h"
+#include "shell/legacy/ConvertedDatabase.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -13,7 +14,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
+
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 namespace {
 
@@ -102,6 +110,13 @@ QList<jetfile::Table> oldProductDatabase()
     return tables;
 }
 
+// Installed on every connection of a child process: the process is killed as a transaction commits.
+int killOnCommit(sqlite3 *db, char **, const sqlite3_api_routines *)
+{
+    sqlite3_commit_hook(db, [](void *) { return ::raise(SIGKILL); }, nullptr);
+    return SQLITE_OK;
+}
+
 QString expectedReport(const QString &old, const QString &format, const QString &folder, bool made,
                        const QStringList &copied, int persons)
 {
@@ -125,8 +140,12 @@ private slots:
     void installedConvertedDatabaseIsEmpty();
     void convertsAJetFile();
     void convertsTheSqliteFixture();
-    void refusesAFileOfAnotherProgram_data();
-    void refusesAFileOfAnotherProgram();
+    void refusedOldFileLeavesEverythingAsItWas_data();
+    void refusedOldFileLeavesEverythingAsItWas();
+    void failedCopySaysWhatWasWritten();
+    void oldFileThatIsATargetIsRefused_data();
+    void oldFileThatIsATargetIsRefused();
+    void killWhileMakingTheConvertedDatabaseLeavesNoneBehind();
     void wrongCommandLineShowsUsage();
 };
 
@@ -229,17 +248,25 @@ void TestConvertCommand::convertsTheSqliteFixture()
     QCOMPARE(mobile.value(u"TestOverallTime"_qs), QVariant(40.25));
 }
 
-void TestConvertCommand::refusesAFileOfAnotherProgram_data()
+void TestConvertCommand::refusedOldFileLeavesEverythingAsItWas_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("folderHasDatabases");
     QTest::addColumn<QString>("message");
-    QTest::newRow("shop's Jet file, fresh folder") << u"shop"_qs << false << u"no table People"_qs;
-    QTest::newRow("shop's Jet file, converted database there") << u"shop"_qs << true << u"no table People"_qs;
-    QTest::newRow("old file without a taken test's table") << u"no rhymes"_qs << false << u"no table 1_Rhymes"_qs;
+    const QString noPeople = u"The old database has no table People: %1"_qs;
+    const QString damaged = u"The old database is damaged: the table 1_Rhymes of the Jet file cannot be read: %1"_qs;
+    QTest::newRow("shop's Jet file, fresh folder") << u"shop"_qs << false << noPeople;
+    QTest::newRow("shop's Jet file, converted database there") << u"shop"_qs << true << noPeople;
+    QTest::newRow("old file without a taken test's table")
+        << u"no rhymes"_qs << false << u"The old database has no table 1_Rhymes: %1"_qs;
+    // Null equals nothing: a person without an ID finds no old row, not even one whose pupil id is Null.
+    QTest::newRow("person without an ID") << u"null id"_qs << false << u"No row for pupil Null in 1_Rhymes"_qs;
+    // A usage map that sends mdbtools reading outside its memory.
+    QTest::newRow("damaged Jet file, fresh folder") << u"damaged"_qs << false << damaged;
+    QTest::newRow("damaged Jet file, converted database there") << u"damaged"_qs << true << damaged;
 }
 
-void TestConvertCommand::refusesAFileOfAnotherProgram()
+void TestConvertCommand::refusedOldFileLeavesEverythingAsItWas()
 {
     QFETCH(QString, kind);
     QFETCH(bool, folderHasDatabases);
@@ -251,6 +278,19 @@ void TestConvertCommand::refusesAFileOfAnotherProgram()
     if (kind == u"shop"_qs) {
         QVERIFY(jetfile::writeJet4File(old, {{u"Customers"_qs, {{u"Name"_qs, jetfile::Type::Text, 40}}, {{u"Acme"_qs}}},
                                              {u"Orders"_qs, {{u"Number"_qs, jetfile::Type::LongInteger}}, {{1}}}}));
+    } else if (kind == u"damaged"_qs) {
+        const QList<jetfile::Table> tables = oldProductDatabase();
+        const auto rhymes = std::find_if(tables.cbegin(), tables.cend(),
+                                         [](const jetfile::Table &table) { return table.name == u"1_Rhymes"_qs; });
+        QVERIFY(jetfile::writeFile(old, jetfile::withLostUsageMap(jetfile::jet4File(tables),
+                                                                  int(rhymes - tables.cbegin()))));
+    } else if (kind == u"null id"_qs) {
+        QList<jetfile::Table> tables = oldProductDatabase();
+        for (jetfile::Table &table : tables) {
+            if (table.name == u"People"_qs || table.name == u"1_Rhymes"_qs)
+                table.rows[0][0] = QVariant(); // the ID of O'Neil, who took Rhymes, and his row's pupil id
+        }
+        QVERIFY(jetfile::writeJet4File(old, tables));
     } else {
         QList<jetfile::Table> tables = oldProductDatabase();
         tables.removeIf([](const jetfile::Table &table) { return table.name == u"1_Rhymes"_qs; });
@@ -271,19 +311,113 @@ void TestConvertCommand::refusesAFileOfAnotherProgram()
     const Run run = convert({old, folder});
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out, QString());
-    const QString table = message.section(u' ', -1);
-    QVERIFY2(run.err.startsWith(u"kivo-convert: The old database has no table %1: %2\n"_qs.arg(table, old)),
-             qPrintable(run.err));
+    const QString firstLine = message.contains(u"%1"_qs) ? message.arg(old) : message;
+    QVERIFY2(run.err.startsWith(u"kivo-convert: "_qs + firstLine + u'\n'), qPrintable(run.err));
     QVERIFY2(run.err.endsWith(u"  at KivoShell.Legacy.Convert_Old_DataBase\nNothing was converted.\n"_qs),
              qPrintable(run.err));
 
     QCOMPARE(digestOf(old), oldBefore);
     if (folderHasDatabases) {
+        QCOMPARE(QDir(folder + u"/system"_qs).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 (QStringList{u"Ostra05ConversionDB.mdb"_qs, u"Ostra05Data.mdb"_qs}));
         QCOMPARE(digestOf(converted), convertedBefore);
         QCOMPARE(contentsOf(newData), QByteArray("earlier data"));
     } else {
         QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     }
+}
+
+void TestConvertCommand::failedCopySaysWhatWasWritten()
+{
+    QTemporaryDir dir;
+    const QString old = dir.filePath(u"ostra_data.mdb"_qs);
+    const QString folder = dir.path();
+    const QString converted = folder + u"/system/Ostra05ConversionDB.mdb"_qs;
+    const QString newData = folder + u"/system/Ostra05Data.mdb"_qs;
+    QVERIFY(jetfile::writeJet4File(old, oldProductDatabase()));
+    QVERIFY(QDir(folder).mkpath(u"system"_qs));
+    QVERIFY(QFile::copy(QStringLiteral(KIVO_PROGRAM_DIR "/system/Ostra05ConversionDB.mdb"), converted));
+    QVERIFY(QDir(folder).mkpath(u"system/Ostra05Data.mdb"_qs)); // a folder where the copy should go
+
+    const Run run = convert({old, folder});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, QString());
+    QCOMPARE(run.err, u"kivo-convert: Path/File access error: %2\n"
+                      "  at KivoShell.Legacy.Convert_Old_DataBase\n"
+                      "The 3 persons and their results were written to %1, but %2 was not made from it.\n"
+                      "Copy that file to %2 by hand: converting again would add the persons a second time.\n"_qs
+                          .arg(converted, newData));
+    QCOMPARE(legacyfixtures::tableRows(converted, u"Ostra_People"_qs).size(), 3);
+}
+
+void TestConvertCommand::oldFileThatIsATargetIsRefused_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::newRow("the new data file, spelled another way") << u"Ostra05Data.mdb"_qs;
+    QTest::newRow("the converted database, through a hard link") << u"Ostra05ConversionDB.mdb"_qs;
+}
+
+void TestConvertCommand::oldFileThatIsATargetIsRefused()
+{
+    QFETCH(QString, target);
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    const QString system = folder + u"/system/"_qs;
+    QVERIFY(QDir(folder).mkpath(u"system"_qs));
+    QVERIFY(QFile::copy(QStringLiteral(KIVO_PROGRAM_DIR "/system/Ostra05ConversionDB.mdb"),
+                        system + u"Ostra05ConversionDB.mdb"_qs));
+    QString old;
+    if (target == u"Ostra05Data.mdb"_qs) {
+        QVERIFY(jetfile::writeJet4File(system + target, oldProductDatabase()));
+        old = folder + u"/system/../system/Ostra05Data.mdb"_qs;
+    } else {
+        // The converted database holds the old tables with a person too, so that it would convert.
+        kivo::Connection db;
+        db.openFile(system + target);
+        QFile script(QStringLiteral(KIVO_TEST_DATA_DIR "/legacy/old.sql"));
+        QVERIFY(script.open(QIODevice::ReadOnly));
+        kivo::legacy::runSqlScript(db, QString::fromUtf8(script.readAll()));
+        db.execute(u"INSERT INTO People (ID, Surname, Forename, TestCode, ExportFlag) "
+                   "VALUES (1, 'Smith', 'Ann', 4, 0)"_qs);
+        db.close();
+        old = dir.filePath(u"old.mdb"_qs);
+        QCOMPARE(::link(QFile::encodeName(system + target).constData(), QFile::encodeName(old).constData()), 0);
+    }
+    const QByteArray before = digestOf(system + target);
+
+    const Run run = convert({old, folder});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.err, u"kivo-convert: The old database is a file that the conversion writes: %1 is %2\n"
+                      "  at KivoShell.Legacy.Convert_Old_DataBase\nNothing was converted.\n"_qs
+                          .arg(old, system + target));
+    QCOMPARE(digestOf(system + target), before);
+}
+
+void TestConvertCommand::killWhileMakingTheConvertedDatabaseLeavesNoneBehind()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    const QString converted = folder + u"/system/Ostra05ConversionDB.mdb"_qs;
+    QVERIFY(QDir(folder).mkpath(u"system"_qs));
+    const pid_t child = ::fork();
+    if (child == 0) {
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(killOnCommit));
+        kivo::legacy::createConvertedDatabase(converted);
+        ::_exit(0);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    QVERIFY(!QFileInfo::exists(converted));
+
+    // The next run makes the converted database afresh.
+    const QString old = dir.filePath(u"ostra_data.mdb"_qs);
+    QVERIFY(jetfile::writeJet4File(old, oldProductDatabase()));
+    const Run run = convert({old, folder});
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.out.startsWith(u"Made the empty converted database"_qs));
+    QCOMPARE(legacyfixtures::tableRows(converted, u"Ostra_People"_qs).size(), 3);
 }
 
 void TestConvertCommand::wrongCommandLineShowsUsage()

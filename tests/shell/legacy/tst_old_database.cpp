@@ -8,6 +8,7 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -50,6 +51,9 @@ private slots:
     void jetTablesSpanningPages();
     void jet3TextInItsCodePage_data();
     void jet3TextInItsCodePage();
+    void textWhateverTheEnvironmentSays_data();
+    void textWhateverTheEnvironmentSays();
+    void singlesKeepEveryDigit();
     void headerDecidesTheReader_data();
     void headerDecidesTheReader();
     void missingTableIsNamed();
@@ -161,6 +165,52 @@ void TestOldDatabase::jet3TextInItsCodePage()
                                                  qlonglong(0)}));
     }
     QCOMPARE(digestOf(path), before);
+}
+
+void TestOldDatabase::textWhateverTheEnvironmentSays_data()
+{
+    QTest::addColumn<QByteArray>("variable");
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<int>("codePage"); // 0 for a Jet 4 file
+    QTest::newRow("MDBICONV, Jet 4") << QByteArray("MDBICONV") << QByteArray("ISO-8859-1") << 0;
+    QTest::newRow("MDBICONV, Jet 3") << QByteArray("MDBICONV") << QByteArray("ISO-8859-1") << 1252;
+    QTest::newRow("MDB_JET3_CHARSET, Jet 3") << QByteArray("MDB_JET3_CHARSET") << QByteArray("CP1251") << 1252;
+}
+
+void TestOldDatabase::textWhateverTheEnvironmentSays()
+{
+    QFETCH(QByteArray, variable);
+    QFETCH(QByteArray, value);
+    QFETCH(int, codePage);
+    const QString surname = u"Çelik-Müller"_qs;
+    const jetfile::Table people{u"People"_qs, {{u"Surname"_qs, Type::Text, 50}}, {{surname}}};
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"old.mdb"_qs);
+    QVERIFY(jetfile::writeFile(path, codePage ? jetfile::jet3File({people}, codePage) : jetfile::jet4File({people})));
+    qputenv(variable.constData(), value);
+    const auto restore = qScopeGuard([&] { qunsetenv(variable.constData()); });
+
+    const auto db = kivo::legacy::openOldDatabase(path);
+    QCOMPARE(db->readTable(u"People"_qs).rows.at(0).at(0).toString(), surname);
+}
+
+void TestOldDatabase::singlesKeepEveryDigit()
+{
+    const float singles[] = {12.3f, 150.5f, 100.000015f, 16777215.0f};
+    const double doubles[] = {12.3, 150.5, 100.000015, 16777215.0};
+    jetfile::Table ages{u"Ages"_qs, {{u"AgeM"_qs, Type::Single}}, {}};
+    for (float single : singles)
+        ages.rows << QVariantList{single};
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"ages.mdb"_qs);
+    QVERIFY(jetfile::writeJet4File(path, {ages}));
+
+    const OldTable table = kivo::legacy::openOldDatabase(path)->readTable(u"Ages"_qs);
+    for (int i = 0; i < 4; ++i) {
+        const double read = table.rows.at(i).at(0).toDouble();
+        QCOMPARE(read, doubles[i]); // the shortest text of the single, no binary tail
+        QVERIFY2(static_cast<float>(read) == singles[i], qPrintable(QString::number(read, 'g', 17)));
+    }
 }
 
 void TestOldDatabase::headerDecidesTheReader_data()
