@@ -436,6 +436,47 @@ private slots:
         QVERIFY2(overlaps.isEmpty(), qPrintable(overlaps.join(QLatin1Char('\n'))));
     }
 
+    // A comment cut at the foot rule ends its last printed line with "..."; one that fits is
+    // printed as it is.
+    void cutCommentSaysItGoesOn_data()
+    {
+        QTest::addColumn<QString>("comment");
+        QTest::addColumn<bool>("cut");
+        QStringList notes;
+        for (int i = 1; i <= 60; ++i)
+            notes << QStringLiteral("Note %1").arg(i);
+        QTest::newRow("many short lines") << notes.join(QStringLiteral("\r\n")) << true;
+        QTest::newRow("running text")
+            << QString(QStringLiteral("A comment that goes on and on about the session. ")).repeated(300) << true;
+        QTest::newRow("a few lines that fit") << notes.mid(0, 5).join(QStringLiteral("\r\n")) << false;
+    }
+
+    void cutCommentSaysItGoesOn()
+    {
+        QFETCH(QString, comment);
+        QFETCH(bool, cut);
+        IndividualReportInputs in = fullyTested();
+        in.commentText = comment;
+        const ReportSurface page = compose(in);
+        const auto step = std::find_if(page.steps().begin(), page.steps().end(), [](const ReportStep &s) {
+            return s.kind == ReportStep::Kind::Paragraph && s.rect.topLeft() == QPoint(144, 8544);
+        });
+        QVERIFY(step != page.steps().end());
+        const QStringList lines = step->lines;
+        QVERIFY(step->rect.top() + step->rect.height() <= 14540);
+        for (int i = 0; i + 1 < lines.size(); ++i)
+            QVERIFY2(!lines[i].endsWith(QStringLiteral("...")), qPrintable(lines[i]));
+        QCOMPARE(lines.last().endsWith(QStringLiteral("...")), cut);
+        if (comment.startsWith(QStringLiteral("Note"))) {
+            // Each printed line is the note of its number, the last one followed by "...".
+            for (int i = 0; i < lines.size(); ++i)
+                QCOMPARE(lines[i], QStringLiteral("Note %1").arg(i + 1) + (cut && i + 1 == lines.size() ? "..." : ""));
+            QCOMPARE(lines.size() < comment.count(QStringLiteral("\r\n")) + 1, cut);
+        }
+        if (cut) // nothing more fits above the rule
+            QVERIFY(step->rect.top() + step->rect.height() + ReportSurface::lineHeight(step->settings) > 14540);
+    }
+
     void printedReportReadsBack()
     {
         QVERIFY2(pdfreadback::toolsInstalled(), "poppler-utils is missing");

@@ -275,7 +275,10 @@ QString IndividualReport::fittedComment(const QString &text, double fontSize)
     const int room = int(std::floor((footRuleY - 8544) / kivo::ReportSurface::lineHeight(s)));
     if (lines.size() <= room)
         return text;
-    return lines.mid(0, room).join(QStringLiteral("\r\n"));
+    QStringList kept = lines.mid(0, room);
+    // The last line printed says that the comment goes on.
+    kept.last() = elided(kept.last(), s, commentWidth);
+    return kept.join(QStringLiteral("\r\n"));
 }
 
 void IndividualReport::Comments_Paragraph_New(int x, int y, double fontSize)
