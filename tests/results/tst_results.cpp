@@ -10,6 +10,7 @@
 #include "admin/reports/IndividualReportOpener.h"
 #include "admin/reports/ResultsScreen.h"
 #include "platform/Clock.h"
+#include "platform/Fonts.h"
 #include "platform/PrintDialogs.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/db/FaultInjection.h"
@@ -240,6 +241,12 @@ void TestResults::opensFromMenuAndListsInNameOrder()
         names << combo->itemText(i);
     QCOMPARE(names, QStringList({"adams Zoe", "Baker ann", "Baker Sam", "Çelik Emre", "Mills Nia", "Young Una"}));
     QCOMPARE(combo->currentIndex(), 0);
+    // The list's own look: regular Verdana 9.75 on light cyan &H00FFFFC0, beside the name.
+    const QFont expected = windowsFont(QStringLiteral("Verdana"), 9.75);
+    QCOMPARE(combo->font().family(), expected.family());
+    QCOMPARE(combo->font().pointSizeF(), expected.pointSizeF());
+    QVERIFY(!combo->font().bold());
+    QCOMPARE(pixel(combo, QPoint(combo->width() * 2 / 3, combo->height() / 2)), QColor(192, 255, 255));
     QCOMPARE(AdminFixture::screenChild<QLabel>("Label1")->text(), QStringLiteral("adams Zoe"));
     QCOMPARE(AdminFixture::screenChild<QLabel>("Label8")->text(), QStringLiteral("ADAZOE001AAA"));
 }
