@@ -160,6 +160,17 @@ QStringList overlappingTexts(const ReportSurface &page)
     return out;
 }
 
+// The page printed to a PDF file, read back line by line.
+QStringList printedLines(const ReportSurface &page)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    return printReport(page, printer) ? pdfreadback::textLines(pdf) : QStringList();
+}
+
 const ReportStep *tableStep(const ReportSurface &page)
 {
     for (const ReportStep &s : page.steps()) {
@@ -406,13 +417,8 @@ private slots:
         const QStringList overlaps = overlappingTexts(page);
         QVERIFY2(overlaps.isEmpty(), qPrintable(overlaps.join(QLatin1Char('\n'))));
 
-        QTemporaryDir dir;
-        const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        QVERIFY(printReport(page, printer));
-        const QStringList lines = pdfreadback::textLines(pdf);
+        const QStringList lines = printedLines(page);
+        QVERIFY2(!lines.isEmpty(), "nothing printed");
         const QString all = lines.join(QLatin1Char('\n'));
         QVERIFY2(lines.contains(QStringLiteral("Test date: 14/09/2005 DOB: 15/12/80 (Age: 24 y 9 m) User ID: OKAFAM01")),
                  qPrintable(all));
@@ -481,13 +487,8 @@ private slots:
     {
         QVERIFY2(pdfreadback::toolsInstalled(), "poppler-utils is missing");
         const ReportSurface page = compose(fullyTested());
-        QTemporaryDir dir;
-        const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        QVERIFY(printReport(page, printer));
-        const QStringList lines = pdfreadback::textLines(pdf);
+        const QStringList lines = printedLines(page);
+        QVERIFY2(!lines.isEmpty(), "nothing printed");
         const QString all = lines.join(QLatin1Char('\n'));
         QCOMPARE(lines.first(), QStringLiteral("Riverside College"));
         QCOMPARE(lines.last(), QStringLiteral("KIVO Vavu Dyslexia Screening Version 5.13 [26 May 2015]"));

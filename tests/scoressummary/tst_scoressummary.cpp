@@ -116,6 +116,8 @@ private:
     void addPerson(const QString &code, const QString &surname, const QString &forename, const TestsDone &done,
                    const fx::StoredAnswers &answers, const QVariantMap &dates = {});
     ScoresSummaryScreen *openSummary();
+    // "Print" on the screen shown, and the printed pages' text as laid out.
+    QString printedSheet();
     static QString row(const SpreadsheetGrid *grid, int r);
     static QString colours(const SpreadsheetGrid *grid, int r);
 
@@ -158,6 +160,16 @@ ScoresSummaryScreen *TestScoresSummary::openSummary()
     if (form)
         form->Timer1_Timer();
     return form;
+}
+
+QString TestScoresSummary::printedSheet()
+{
+    const QString pdf = m_fx->tmp.filePath(QStringLiteral("sheet.pdf"));
+    PrintDialogs::printToPdfNext(pdf);
+    AdminFixture::click("HotLabel2");
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    return p.waitForFinished(20000) ? QString::fromUtf8(p.readAllStandardOutput()) : QString();
 }
 
 QString TestScoresSummary::row(const SpreadsheetGrid *grid, int r)
@@ -421,13 +433,7 @@ void TestScoresSummary::longNamesWholeAndNamesBeyondZInOrder()
     const int needed = grid->fontMetrics().horizontalAdvance(QStringLiteral("Carter-Jones Ann - Marie"));
     QVERIFY2(grid->columnWidth(1) >= needed + 8, qPrintable(QStringLiteral("%1 < %2").arg(grid->columnWidth(1)).arg(needed)));
 
-    const QString pdf = m_fx->tmp.filePath(QStringLiteral("names.pdf"));
-    PrintDialogs::printToPdfNext(pdf);
-    AdminFixture::click("HotLabel2");
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    QVERIFY(p.waitForFinished(20000));
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    const QString text = printedSheet();
     QVERIFY2(text.contains(QStringLiteral("Carter-Jones Ann - Marie")), qPrintable(text));
 }
 
@@ -457,13 +463,7 @@ void TestScoresSummary::gridFitsItsFrameAndPrintsNamesWhole()
              qPrintable(QStringLiteral("%1 > %2").arg(dateRight).arg(grid->viewport()->width())));
     QVERIFY(dateRight >= grid->viewport()->width() - 1); // the names have all the room there is
 
-    const QString pdf = m_fx->tmp.filePath(QStringLiteral("long.pdf"));
-    PrintDialogs::printToPdfNext(pdf);
-    AdminFixture::click("HotLabel2");
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    QVERIFY(p.waitForFinished(20000));
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    const QString text = printedSheet();
     QVERIFY2(text.contains(longName), qPrintable(text));
 }
 
