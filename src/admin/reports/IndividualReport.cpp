@@ -15,6 +15,24 @@ namespace {
 
 constexpr int footRuleY = 14540;   // the rule above the disclaimer
 constexpr int commentWidth = 10080;
+constexpr int nameWidth = 5760;
+constexpr double nameFontSize = 14;
+constexpr double smallestNameSize = 8; // the size of the page's smallest print
+const QString continued = QStringLiteral("...");
+
+bool fitsOneLine(const QString &text, const kivo::ReportSettings &s, int width)
+{
+    return kivo::ReportSurface::wrap(text, s, width).size() <= 1;
+}
+
+// The text followed by "...", cut at its end as far as the width needs.
+QString elided(const QString &text, const kivo::ReportSettings &s, int width)
+{
+    QString kept = text;
+    while (!kept.isEmpty() && !fitsOneLine(kept.trimmed() + continued, s, width))
+        kept.chop(1);
+    return kept.trimmed() + continued;
+}
 
 } // namespace
 
@@ -108,10 +126,15 @@ void IndividualReport::Set_Header_Footer_And_Title()
     v.blockText(fullTitle() + QStringLiteral(" - Individual Report    Printed on: ")
                 + QLocale::system().toString(m_in.printedOn, QLocale::ShortFormat));
 
-    v.setFontSize(14);
-    v.setBlockWidth(5760);
-    v.setPosition((W() - 5760) / 2 - 720, 480);
-    v.blockText(m_in.personName);
+    // The name keeps to one line, clear of the details table below it: a long name is set
+    // smaller, and cut only where the smallest size is still too wide.
+    v.setBlockWidth(nameWidth);
+    v.setPosition((W() - nameWidth) / 2 - 720, 480);
+    v.setFontSize(nameFontSize);
+    while (v.settings.fontSize > smallestNameSize && !fitsOneLine(m_in.personName, v.settings, nameWidth))
+        v.setFontSize(v.settings.fontSize - 0.5);
+    v.blockText(fitsOneLine(m_in.personName, v.settings, nameWidth) ? m_in.personName
+                                                                      : elided(m_in.personName, v.settings, nameWidth));
 }
 
 void IndividualReport::Draw_Pupil_InfoTable()
@@ -252,7 +275,10 @@ QString IndividualReport::fittedComment(const QString &text, double fontSize)
     const int room = int(std::floor((footRuleY - 8544) / kivo::ReportSurface::lineHeight(s)));
     if (lines.size() <= room)
         return text;
-    return lines.mid(0, room).join(QStringLiteral("\r\n"));
+    QStringList kept = lines.mid(0, room);
+    // The last line printed says that the comment goes on.
+    kept.last() = elided(kept.last(), s, commentWidth);
+    return kept.join(QStringLiteral("\r\n"));
 }
 
 void IndividualReport::Comments_Paragraph_New(int x, int y, double fontSize)

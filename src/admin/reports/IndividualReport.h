@@ -60,7 +60,8 @@ public:
 
     // The product's full title on the title line.
     static QString fullTitle();
-    // The comment as printed: cut at its last whole line above the rule at the foot of the page.
+    // The comment as printed: cut at its last whole line above the rule at the foot of the page,
+    // that line ending in "..." when the comment goes on.
     static QString fittedComment(const QString &text, double fontSize);
 
 private:

@@ -4,6 +4,7 @@
 #include "admin/reports/PrintDialogLibrary.h"
 #include "admin/reports/ViewProLibrary.h"
 #include "controls/hotlabel/HotLabel.h"
+#include "platform/BusyPointer.h"
 #include "platform/Fonts.h"
 #include "platform/OleColor.h"
 #include "platform/Prompt.h"
@@ -146,11 +147,10 @@ ReportPreviewDialog::ReportPreviewDialog(const IndividualReportInputs &inputs, Q
     for (QCheckBox *box : {m_check1, m_check2, m_check3, m_check4})
         connect(box, &QCheckBox::clicked, this, &ReportPreviewDialog::DrawPages);
 
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const kivo::BusyPointer busy; // while the page is composed
     Center_Form(this);
     Initialize();
     DrawPages();
-    QApplication::restoreOverrideCursor();
 }
 
 QCheckBox *ReportPreviewDialog::preferenceRow(QWidget *frame, const char *labelName, const char *boxName,

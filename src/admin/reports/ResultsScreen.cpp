@@ -75,6 +75,11 @@ ResultsScreen::ResultsScreen(QWidget *parent) : kivo::ScreenBase(parent)
     back->setGeometry(kivo::twipsRect(10830, 240, 375, 360));
     back->setFont(kivo::windowsFont(QStringLiteral("MS Sans Serif"), 9.75, true));
     m_combo1 = kivo::ScreenParts::list(frame, "Combo1", 11280, 240, 3405);
+    // Regular, not the entry fields' bold; and the light cyan drawn as it is, where the style's
+    // own face of a list would pale it.
+    m_combo1->setFont(kivo::windowsFont(QStringLiteral("Verdana"), 9.75));
+    m_combo1->setStyleSheet(QStringLiteral("QComboBox { background-color: #C0FFFF; border: 1px solid #7A7A7A; "
+                                           "padding-left: 3px; }"));
     m_combo1->setAccessibleName(QStringLiteral("Person"));
     auto *forward = new QPushButton(QStringLiteral(">"), frame);
     forward->setObjectName(QStringLiteral("Command4"));

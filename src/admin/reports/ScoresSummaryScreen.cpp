@@ -20,6 +20,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTimer>
 
 #include <algorithm>
@@ -84,6 +85,7 @@ ScoresSummaryScreen::ScoresSummaryScreen(QWidget *parent) : kivo::ScreenBase(par
     const double widths[] = {13, 18.75, 10.75, 7, 7, 7, 7, 7, 13.13, 13.13};
     for (int col = 1; col <= 10; ++col)
         m_grid->setColumnWidthChars(col, widths[col - 1]);
+    m_nameWidth = m_grid->columnWidth(1);
     for (int col = 4; col <= 8; ++col)
         m_grid->setColumnAlignment(col, Qt::AlignCenter);
     m_grid->setRowHeaderWidthChars(4);
@@ -92,6 +94,7 @@ ScoresSummaryScreen::ScoresSummaryScreen(QWidget *parent) : kivo::ScreenBase(par
     m_grid->horizontalHeader()->setSortIndicator(-1, Qt::DescendingOrder);
     m_label3 = label3;
     m_label4 = label4;
+    fitNameColumn(0);
     placeHeadings();
     // Escape on the grid leaves for the menu, as "Menu" does.
     connect(m_grid, &kivo::SpreadsheetGrid::closeRequested, this, &ScoresSummaryScreen::HotLabel1_Click);
@@ -125,6 +128,20 @@ ScoresSummaryScreen::ScoresSummaryScreen(QWidget *parent) : kivo::ScreenBase(par
     m_timer1->setInterval(1000);
     connect(m_timer1, &QTimer::timeout, this, &ScoresSummaryScreen::Timer1_Timer);
     m_timer1->start();
+}
+
+// On screen the name column takes the room the other columns leave inside the grid's frame (the
+// vertical scroll bar's included), so that no sideways scroll bar appears. The printout gives it
+// its own width, or the widest name's where that is wider, so names print whole.
+void ScoresSummaryScreen::fitNameColumn(int widestName)
+{
+    int others = 0;
+    for (int col = 0; col < m_grid->columnCount(); ++col)
+        others += col == 1 ? 0 : m_grid->columnWidth(col);
+    const int inside = m_grid->width() - 2 * m_grid->frameWidth() - m_grid->verticalHeader()->maximumWidth()
+                       - m_grid->verticalScrollBar()->sizeHint().width();
+    m_grid->setColumnWidth(1, std::max(inside - others, 1));
+    m_grid->setPrintColumnWidth(2, std::max(m_nameWidth, widestName));
 }
 
 // The two headings stand over their columns as the grid's font lays them out.
@@ -275,8 +292,7 @@ void ScoresSummaryScreen::Sort_By_Risk()
     }
     if (widestCode > m_grid->columnWidth(0))
         m_grid->setColumnWidth(0, widestCode);
-    if (widestName > m_grid->columnWidth(1))
-        m_grid->setColumnWidth(1, widestName);
+    fitNameColumn(widestName);
     placeHeadings();
     m_grid->setRowCount(n);
 }

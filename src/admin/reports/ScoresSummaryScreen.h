@@ -46,6 +46,7 @@ public:
 private:
     void fillCell(int col, const QString &text, const QColor &back);
     void placeHeadings();
+    void fitNameColumn(int widestName);
 
     kivo::SpreadsheetGrid *m_grid;
     QLabel *m_label1;
@@ -54,6 +55,7 @@ private:
     QLabel *m_label5;
     QTimer *m_timer1;
     int m_completed = 0;
+    int m_nameWidth = 0; // the name column's own width, as printed
     QList<int> m_displayOrder; // entry i: the person-list position (from 1) shown in grid row i + 1
     kivo::BatchState m_batch;
 };

@@ -220,7 +220,7 @@ GridPrintJob SpreadsheetGrid::printJob() const
             continue;
         shown << c;
         job.headerTexts << model()->headerData(c, Qt::Horizontal).toString();
-        job.columnWidthsTwips << pixelsToTwips(columnWidth(c));
+        job.columnWidthsTwips << pixelsToTwips(m_printColumnWidths.value(c, columnWidth(c)));
     }
 
     auto used = [](const QTableWidgetItem *it) {

@@ -62,6 +62,8 @@ public:
     bool printGridLines() const { return m_printGridLines; }
     void setPrintRowNumbers(bool on) { m_printRowNumbers = on; }
     bool printRowNumbers() const { return m_printRowNumbers; }
+    // A column (from 1) printed at another width than the screen gives it, in screen pixels.
+    void setPrintColumnWidth(int col, int px) { m_printColumnWidths.insert(col - 1, px); }
 
     // The rows as they stand, up to the last row that holds a text or a colour.
     GridPrintJob printJob() const;
@@ -91,6 +93,7 @@ private:
     int m_printMarginLeft = 720;
     bool m_printGridLines = true;
     bool m_printRowNumbers = false;
+    QHash<int, int> m_printColumnWidths; // by 0-based column
 };
 
 } // namespace kivo

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QFile>
 #include <QLabel>
 #include <QMimeData>
@@ -113,6 +114,71 @@ const QString disclaimer1 = QStringLiteral(
 const QString disclaimer2 = QStringLiteral(
     "Vamor Research Limited accepts no liability for decisions taken on the basis of KIVO Vavu results, as these are "
     "outside the company's control.");
+
+// Where each printed line of text stands on the page, from the recorded steps: the glyphs' box of
+// every line (its advance by the ascent and descent of its font), and a table row's frame.
+QList<std::pair<QString, QRectF>> textBoxes(const ReportSurface &page)
+{
+    QList<std::pair<QString, QRectF>> out;
+    for (const ReportStep &s : page.steps()) {
+        if (s.kind == ReportStep::Kind::TableRow) {
+            out.append({s.cells.join(QLatin1Char('|')), QRectF(s.rect)});
+            continue;
+        }
+        if (s.kind == ReportStep::Kind::Line || s.kind == ReportStep::Kind::Rectangle)
+            continue;
+        const QFontMetricsF fm(reportFont(s.settings));
+        const double step = ReportSurface::lineHeight(s.settings);
+        const bool aligned = s.kind != ReportStep::Kind::TextAt;
+        for (int i = 0; i < s.lines.size(); ++i) {
+            const QString &line = s.lines[i];
+            if (line.trimmed().isEmpty())
+                continue;
+            const double width = fm.horizontalAdvance(line);
+            double x = s.rect.left();
+            if (aligned && s.settings.align == ReportAlign::Center)
+                x += (s.rect.width() - width) / 2;
+            else if (aligned && s.settings.align == ReportAlign::Right)
+                x += s.rect.width() - width;
+            out.append({line, QRectF(x, s.rect.top() + i * step, width, fm.height())});
+        }
+    }
+    return out;
+}
+
+// Pairs of printed texts that run into each other.
+QStringList overlappingTexts(const ReportSurface &page)
+{
+    const auto boxes = textBoxes(page);
+    QStringList out;
+    for (int i = 0; i < boxes.size(); ++i) {
+        for (int j = i + 1; j < boxes.size(); ++j) {
+            if (boxes[i].second.intersects(boxes[j].second))
+                out << boxes[i].first + QStringLiteral(" / ") + boxes[j].first;
+        }
+    }
+    return out;
+}
+
+// The page printed to a PDF file, read back line by line.
+QStringList printedLines(const ReportSurface &page)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    return printReport(page, printer) ? pdfreadback::textLines(pdf) : QStringList();
+}
+
+const ReportStep *tableStep(const ReportSurface &page)
+{
+    for (const ReportStep &s : page.steps()) {
+        if (s.kind == ReportStep::Kind::TableRow)
+            return &s;
+    }
+    return nullptr;
+}
 
 void clickCommand(QWidget *dialog, const char *name)
 {
@@ -298,17 +364,131 @@ private slots:
         QVERIFY(comment->rect.top() + comment->rect.height() + lineHeight > 14540); // no room for one more line
     }
 
+    // The name keeps to one line in its block, in smaller type when long, and never covers the
+    // details table; the printed page shows the details on their own line.
+    void nameStaysOnOneLine_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("printed");
+        QTest::addColumn<bool>("smaller");
+        const QString sixty = QStringLiteral("Mary-Catherine Josephine Featherstonehaugh-Wolstenholme Ives");
+        QCOMPARE(sixty.size(), 60);
+        QTest::newRow("short name") << "Amira Okafor" << "Amira Okafor" << false;
+        QTest::newRow("two forenames, double-barrelled surname") << sixty << sixty << true;
+        const QString beyond = sixty + QStringLiteral(" ") + sixty;
+        QTest::newRow("too long even in the smallest type")
+            << beyond << QStringLiteral("Mary-Catherine Josephine Featherstonehaugh-Wolstenholme") << true;
+    }
+
+    void nameStaysOnOneLine()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, printed);
+        QFETCH(bool, smaller);
+        QVERIFY2(pdfreadback::toolsInstalled(), "poppler-utils is missing");
+        IndividualReportInputs in = fullyTested();
+        in.personName = name;
+        const ReportSurface page = compose(in);
+
+        const ReportStep *nameStep = nullptr;
+        for (const ReportStep &s : page.steps()) {
+            if (s.kind == ReportStep::Kind::BlockText && s.rect.top() == 480)
+                nameStep = &s;
+        }
+        QVERIFY(nameStep);
+        QCOMPARE(nameStep->lines.size(), 1);
+        QCOMPARE(nameStep->rect.topLeft(), QPoint((11906 - 5760) / 2 - 720, 480));
+        QCOMPARE(nameStep->rect.width(), 5760);
+        QVERIFY(nameStep->settings.bold);
+        const QString line = nameStep->lines.first();
+        if (line.endsWith(QStringLiteral("..."))) {
+            QVERIFY2(line.startsWith(printed), qPrintable(line));
+            QCOMPARE(nameStep->settings.fontSize, 8.0);
+        } else {
+            QCOMPARE(line, printed);
+        }
+        QCOMPARE(nameStep->settings.fontSize < 14.0, smaller);
+        QVERIFY(nameStep->settings.fontSize >= 8.0);
+        QVERIFY(QFontMetricsF(reportFont(nameStep->settings)).horizontalAdvance(line) <= 5760);
+        const ReportStep *table = tableStep(page);
+        QVERIFY(table);
+        QVERIFY2(nameStep->rect.bottom() < table->rect.top(),
+                 qPrintable(QStringLiteral("%1 >= %2").arg(nameStep->rect.bottom()).arg(table->rect.top())));
+        const QStringList overlaps = overlappingTexts(page);
+        QVERIFY2(overlaps.isEmpty(), qPrintable(overlaps.join(QLatin1Char('\n'))));
+
+        const QStringList lines = printedLines(page);
+        QVERIFY2(!lines.isEmpty(), "nothing printed");
+        const QString all = lines.join(QLatin1Char('\n'));
+        QVERIFY2(lines.contains(QStringLiteral("Test date: 14/09/2005 DOB: 15/12/80 (Age: 24 y 9 m) User ID: OKAFAM01")),
+                 qPrintable(all));
+        QVERIFY2(lines.contains(line), qPrintable(all));
+    }
+
+    // The texts of whole pages stand clear of one another.
+    void printedTextsKeepClear_data()
+    {
+        QTest::addColumn<bool>("partly");
+        QTest::newRow("fully tested") << false;
+        QTest::newRow("partly tested") << true;
+    }
+
+    void printedTextsKeepClear()
+    {
+        QFETCH(bool, partly);
+        const ReportSurface page = compose(partly ? partlyTested() : fullyTested());
+        QVERIFY(textBoxes(page).size() > 25);
+        const QStringList overlaps = overlappingTexts(page);
+        QVERIFY2(overlaps.isEmpty(), qPrintable(overlaps.join(QLatin1Char('\n'))));
+    }
+
+    // A comment cut at the foot rule ends its last printed line with "..."; one that fits is
+    // printed as it is.
+    void cutCommentSaysItGoesOn_data()
+    {
+        QTest::addColumn<QString>("comment");
+        QTest::addColumn<bool>("cut");
+        QStringList notes;
+        for (int i = 1; i <= 60; ++i)
+            notes << QStringLiteral("Note %1").arg(i);
+        QTest::newRow("many short lines") << notes.join(QStringLiteral("\r\n")) << true;
+        QTest::newRow("running text")
+            << QString(QStringLiteral("A comment that goes on and on about the session. ")).repeated(300) << true;
+        QTest::newRow("a few lines that fit") << notes.mid(0, 5).join(QStringLiteral("\r\n")) << false;
+    }
+
+    void cutCommentSaysItGoesOn()
+    {
+        QFETCH(QString, comment);
+        QFETCH(bool, cut);
+        IndividualReportInputs in = fullyTested();
+        in.commentText = comment;
+        const ReportSurface page = compose(in);
+        const auto step = std::find_if(page.steps().begin(), page.steps().end(), [](const ReportStep &s) {
+            return s.kind == ReportStep::Kind::Paragraph && s.rect.topLeft() == QPoint(144, 8544);
+        });
+        QVERIFY(step != page.steps().end());
+        const QStringList lines = step->lines;
+        QVERIFY(step->rect.top() + step->rect.height() <= 14540);
+        for (int i = 0; i + 1 < lines.size(); ++i)
+            QVERIFY2(!lines[i].endsWith(QStringLiteral("...")), qPrintable(lines[i]));
+        QCOMPARE(lines.last().endsWith(QStringLiteral("...")), cut);
+        if (comment.startsWith(QStringLiteral("Note"))) {
+            // Each printed line is the note of its number, the last one followed by "...".
+            for (int i = 0; i < lines.size(); ++i)
+                QCOMPARE(lines[i], QStringLiteral("Note %1").arg(i + 1) + (cut && i + 1 == lines.size() ? "..." : ""));
+            QCOMPARE(lines.size() < comment.count(QStringLiteral("\r\n")) + 1, cut);
+        }
+        if (cut) // nothing more fits above the rule
+            QVERIFY(step->rect.top() + step->rect.height() + ReportSurface::lineHeight(step->settings) > 14540);
+    }
+
     void printedReportReadsBack()
     {
         QVERIFY2(pdfreadback::toolsInstalled(), "poppler-utils is missing");
         const ReportSurface page = compose(fullyTested());
-        QTemporaryDir dir;
-        const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        QVERIFY(printReport(page, printer));
-        const QStringList lines = pdfreadback::textLines(pdf);
+        const QStringList lines = printedLines(page);
+        QVERIFY2(!lines.isEmpty(), "nothing printed");
         const QString all = lines.join(QLatin1Char('\n'));
         QCOMPARE(lines.first(), QStringLiteral("Riverside College"));
         QCOMPARE(lines.last(), QStringLiteral("KIVO Vavu Dyslexia Screening Version 5.13 [26 May 2015]"));

@@ -2,11 +2,16 @@
 // stepping with "<" and ">", the hints, the report's fields, and the comment editor with what it
 // stores.
 #include "AdminFixture.h"
+#include "PdfReadBack.h"
 #include "ScoringFixture.h"
 
 #include "admin/reports/CommentEditor.h"
 #include "admin/reports/IndividualReportLink.h"
+#include "admin/reports/IndividualReportOpener.h"
 #include "admin/reports/ResultsScreen.h"
+#include "platform/Clock.h"
+#include "platform/Fonts.h"
+#include "platform/PrintDialogs.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/db/FaultInjection.h"
 
@@ -17,6 +22,8 @@
 
 using namespace kivo;
 namespace fx = scoringfixture;
+
+Q_DECLARE_METATYPE(scoringfixture::StoredAnswers)
 
 namespace {
 
@@ -80,6 +87,18 @@ fx::StoredAnswers undeterminedAnswers()
     return a;
 }
 
+// Word Construction 5, Word Recognition 1, memory 5; non-verbal 4, verbal 3.
+fx::StoredAnswers borderlineAnswers()
+{
+    fx::StoredAnswers a = moderateAnswers();
+    a.recognition = fx::wordMarks({12, 0, 0, 12});
+    a.construction = fx::wordMarks({8, 8, 0, 0});
+    return a;
+}
+
+const QString FA = QStringLiteral("For assistance in interpreting and acting on these findings please consult the "
+                                  "Administrator's Manual.");
+
 QColor pixel(QWidget *w, QPoint at)
 {
     return w->grab().toImage().pixelColor(at);
@@ -128,6 +147,8 @@ private slots:
     void commentWriteFailureIsToldAndRetried();
     void unreadableResultsShowNoScores();
     void viewingDisablesAddComment();
+    void pageAndReportOfEachOutcome_data();
+    void pageAndReportOfEachOutcome();
 
 private:
     void addPerson(const QString &code, const QString &surname, const QString &forename, const TestsDone &done,
@@ -220,6 +241,12 @@ void TestResults::opensFromMenuAndListsInNameOrder()
         names << combo->itemText(i);
     QCOMPARE(names, QStringList({"adams Zoe", "Baker ann", "Baker Sam", "Çelik Emre", "Mills Nia", "Young Una"}));
     QCOMPARE(combo->currentIndex(), 0);
+    // The list's own look: regular Verdana 9.75 on light cyan &H00FFFFC0, beside the name.
+    const QFont expected = windowsFont(QStringLiteral("Verdana"), 9.75);
+    QCOMPARE(combo->font().family(), expected.family());
+    QCOMPARE(combo->font().pointSizeF(), expected.pointSizeF());
+    QVERIFY(!combo->font().bold());
+    QCOMPARE(pixel(combo, QPoint(combo->width() * 2 / 3, combo->height() / 2)), QColor(192, 255, 255));
     QCOMPARE(AdminFixture::screenChild<QLabel>("Label1")->text(), QStringLiteral("adams Zoe"));
     QCOMPARE(AdminFixture::screenChild<QLabel>("Label8")->text(), QStringLiteral("ADAZOE001AAA"));
 }
@@ -591,6 +618,122 @@ void TestResults::viewingDisablesAddComment()
         QVERIFY(AdminFixture::screenChild<HotLabel>("HotLabel2")->isEnabled());
         QTest::mouseClick(AdminFixture::screenChild<QPushButton>("Command4"), Qt::LeftButton);
     }
+}
+
+// Ratings, categories, probability and interpretation worked out by hand from the scoring rules,
+// one person for each probability, one partly tested and one without results; the page shows
+// them and the printed report carries the same probability and lines.
+void TestResults::pageAndReportOfEachOutcome_data()
+{
+    QTest::addColumn<fx::StoredAnswers>("answers");
+    QTest::addColumn<bool>("memoryDone");
+    QTest::addColumn<QString>("scores"); // C R M, non-verbal and verbal category
+    QTest::addColumn<QString>("probability");
+    QTest::addColumn<QStringList>("lines");
+    const QString partly = QStringLiteral(
+        "For KIVO Vavu to generate an automatic interpretation of these results it is necessary to complete all "
+        "the tests. For further information consult the Administrator's Manual.");
+    const QString unexpected = QStringLiteral("This is unexpected in view of overall general ability (see scores "
+                                              "for verbal and nonverbal reasoning) and thus appropriate action is "
+                                              "indicated. ") + FA;
+    const QString allThree = QStringLiteral("Word Construction, Word Recognition and Working Memory tests.");
+
+    // Special_B (3 and 1), sum 27: High, kept as C and M are red.
+    QTest::newRow("High") << highAnswers() << true << "9 9 9 3 1" << "High"
+                          << QStringList{"Major difficulties shown in the " + allThree,
+                                         "This person has cognitive problems that probably indicate dyslexia. "
+                                         "However, overall general ability is well below the average range so "
+                                         "these results should be treated with caution. " + FA,
+                                         "", ""};
+    // Normal: one red and one amber is High, lowered to Moderate as M is not red; outcome 2.
+    QTest::newRow("Moderate") << moderateAnswers() << true << "8 2 5 4 3" << "Moderate"
+                              << QStringList{"Major difficulties shown in the Word Construction test.",
+                                             "Some weaknesses shown in the Working Memory test.", unexpected,
+                                             "No difficulties shown in the Word Recognition test."};
+    // Normal: two ambers (Moderate), C amber (Borderline), kept as M > 4; outcome 7.
+    QTest::newRow("Borderline")
+        << borderlineAnswers() << true << "5 1 5 4 3" << "Borderline"
+        << QStringList{"Some weaknesses shown in the Word Construction and Working Memory tests.",
+                       "Although the KIVO Vavu results overall are borderline, the test results suggest some "
+                       "problems that are unexpected in view of overall general ability (see scores for verbal and "
+                       "nonverbal reasoning). This could be due to dyslexia and so appropriate action is "
+                       "indicated. " + FA,
+                       "No difficulties shown in the Word Recognition test."};
+    // Normal, all green: Low; outcome 9, greens only.
+    QTest::newRow("Low") << lowAnswers() << true << "1 1 1 5 5" << "Low"
+                         << QStringList{"No difficulties shown in the " + allThree, "", "", ""};
+    // No_Cat (1 and 1); outcome 17.
+    QTest::newRow("Not determined")
+        << undeterminedAnswers() << true << "9 9 9 1 1" << "Not determined"
+        << QStringList{"Major difficulties shown in the " + allThree,
+                       "This person's verbal and nonverbal reasoning skills are too low to be screened for dyslexia "
+                       "using KIVO Vavu. If necessary, it is recommended that they should be referred to an "
+                       "educational psychologist for assessment.",
+                       "", ""};
+    // Without the memory test: one red is Moderate, lowered to Borderline (M 0); outcome 7, whose
+    // caution gives way to the partly-tested sentence.
+    QTest::newRow("partly tested") << moderateAnswers() << false << "8 2 0 4 3" << "N/A"
+                                   << QStringList{"Major difficulties shown in the Word Construction test.",
+                                                  "General ability is estimated to be above average. " + partly,
+                                                  "No difficulties shown in the Word Recognition test.", ""};
+    QTest::newRow("no results") << fx::StoredAnswers{} << false << "0 0 0 0 0" << "N/A"
+                                << QStringList{"", partly, "", ""};
+}
+
+void TestResults::pageAndReportOfEachOutcome()
+{
+    QFETCH(fx::StoredAnswers, answers);
+    QFETCH(bool, memoryDone);
+    QFETCH(QString, scores);
+    QFETCH(QString, probability);
+    QFETCH(QStringList, lines);
+    QVERIFY2(pdfreadback::toolsInstalled(), "poppler-utils is missing");
+    while (lines.size() < 4)
+        lines << QString();
+    const bool anyTest = answers.reasoning.has_value();
+    const TestsDone done = anyTest ? TestsDone{1, 1, 1, 1, memoryDone ? 1 : 0} : TestsDone{};
+    addPerson("OKAAMI001AAA", "Okafor", "Amira", done, answers, anyTest ? QVariant("2015-05-14") : QVariant());
+    adminState().institution = QStringLiteral("Riverside College");
+    Clock::setFixed(QDateTime(QDate(2026, 3, 5), QTime(9, 30)));
+    const auto restore = qScopeGuard([] {
+        Clock::reset();
+        PrintDialogs::setScripted(false);
+        PrintDialogs::clear();
+    });
+
+    ResultsScreen *page = openPage();
+    QVERIFY(page);
+    const PersonScores &s = page->scores();
+    QCOMPARE(QStringLiteral("%1 %2 %3 %4 %5")
+                 .arg(s.ConstructionRating)
+                 .arg(s.RecognitionRating)
+                 .arg(s.MemoryRating)
+                 .arg(s.NonVerbalCategory)
+                 .arg(s.VerbalCategory),
+             scores);
+    QCOMPARE(AdminFixture::screenChild<QLabel>("Label2")->text(), probability);
+    QStringList shown;
+    for (int i = 0; i < 4; ++i)
+        shown << AdminFixture::screenChild<QLabel>(qPrintable(QStringLiteral("Label3_%1").arg(i)))->text();
+    QCOMPARE(shown, lines);
+
+    // The printed report.
+    registerIndividualReport();
+    const QString pdf = m_fx->tmp.filePath(QStringLiteral("report.pdf"));
+    PrintDialogs::setScripted(true);
+    PrintDialogs::printToPdfNext(pdf);
+    onNextDialog([](QDialog *d) {
+        clickIn(d, "HotLabel2"); // Print
+        clickIn(d, "HotLabel1"); // Report Main Page
+    });
+    AdminFixture::click("HotLabel2");
+    const QStringList printed = pdfreadback::textLines(pdf);
+    QVERIFY2(!printed.isEmpty(), "nothing printed");
+    const QString all = printed.join(QLatin1Char(' '));
+    QVERIFY2(printed.contains(QStringLiteral("Amira Okafor")), qPrintable(all));
+    QVERIFY2(printed.contains(QStringLiteral("Probability of dyslexia: ") + probability), qPrintable(all));
+    for (const QString &line : lines)
+        QVERIFY2(all.contains(line.simplified()), qPrintable(line + QStringLiteral("\n---\n") + all));
 }
 
 QTEST_MAIN(TestResults)

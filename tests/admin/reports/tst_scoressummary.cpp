@@ -11,6 +11,7 @@
 
 #include <QCryptographicHash>
 #include <QProcess>
+#include <QScrollBar>
 
 using namespace kivo;
 namespace fx = scoringfixture;
@@ -109,11 +110,14 @@ private slots:
     void printsTheSheetOrCancelsQuietly();
     void hintsAndLeaving();
     void longNamesWholeAndNamesBeyondZInOrder();
+    void gridFitsItsFrameAndPrintsNamesWhole();
 
 private:
     void addPerson(const QString &code, const QString &surname, const QString &forename, const TestsDone &done,
                    const fx::StoredAnswers &answers, const QVariantMap &dates = {});
     ScoresSummaryScreen *openSummary();
+    // "Print" on the screen shown, and the printed pages' text as laid out.
+    QString printedSheet();
     static QString row(const SpreadsheetGrid *grid, int r);
     static QString colours(const SpreadsheetGrid *grid, int r);
 
@@ -156,6 +160,16 @@ ScoresSummaryScreen *TestScoresSummary::openSummary()
     if (form)
         form->Timer1_Timer();
     return form;
+}
+
+QString TestScoresSummary::printedSheet()
+{
+    const QString pdf = m_fx->tmp.filePath(QStringLiteral("sheet.pdf"));
+    PrintDialogs::printToPdfNext(pdf);
+    AdminFixture::click("HotLabel2");
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    return p.waitForFinished(20000) ? QString::fromUtf8(p.readAllStandardOutput()) : QString();
 }
 
 QString TestScoresSummary::row(const SpreadsheetGrid *grid, int r)
@@ -419,14 +433,38 @@ void TestScoresSummary::longNamesWholeAndNamesBeyondZInOrder()
     const int needed = grid->fontMetrics().horizontalAdvance(QStringLiteral("Carter-Jones Ann - Marie"));
     QVERIFY2(grid->columnWidth(1) >= needed + 8, qPrintable(QStringLiteral("%1 < %2").arg(grid->columnWidth(1)).arg(needed)));
 
-    const QString pdf = m_fx->tmp.filePath(QStringLiteral("names.pdf"));
-    PrintDialogs::printToPdfNext(pdf);
-    AdminFixture::click("HotLabel2");
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    QVERIFY(p.waitForFinished(20000));
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    const QString text = printedSheet();
     QVERIFY2(text.contains(QStringLiteral("Carter-Jones Ann - Marie")), qPrintable(text));
+}
+
+// The name column takes the room the other columns leave, so the grid needs no sideways scroll
+// bar and the Date column stands clear of the vertical one; the printout shows every name whole.
+void TestScoresSummary::gridFitsItsFrameAndPrintsNamesWhole()
+{
+    const QString longName = QStringLiteral("Featherstonehaugh-Wolstenholme Mary-Catherine Josephine");
+    {
+        Transaction t(m_db);
+        addPerson("FEAMAR001AAA", "Featherstonehaugh-Wolstenholme", "Mary-Catherine Josephine", AllDone,
+                  highAnswers());
+        for (int i = 1; i <= 39; ++i)
+            addPerson(QStringLiteral("PERSON%1AAA").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("Person"),
+                      QStringLiteral("No %1").arg(i), AllDone, ableAnswers());
+        t.commit();
+    }
+    ScoresSummaryScreen *form = openSummary();
+    QVERIFY(form);
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    auto *grid = form->findChild<SpreadsheetGrid *>("fpSpread1");
+    QCOMPARE(grid->cellText(1, 2), longName);
+    QTRY_VERIFY(grid->verticalScrollBar()->isVisible());
+    QVERIFY(!grid->horizontalScrollBar()->isVisible());
+    const int dateRight = grid->columnViewportPosition(9) + grid->columnWidth(9);
+    QVERIFY2(dateRight <= grid->viewport()->width(),
+             qPrintable(QStringLiteral("%1 > %2").arg(dateRight).arg(grid->viewport()->width())));
+    QVERIFY(dateRight >= grid->viewport()->width() - 1); // the names have all the room there is
+
+    const QString text = printedSheet();
+    QVERIFY2(text.contains(longName), qPrintable(text));
 }
 
 QTEST_MAIN(TestScoresSummary)

@@ -249,11 +249,13 @@ SecurityScreen::SecurityScreen(QWidget *parent) : kivo::ScreenBase(parent)
     connect(m_combo4, &QComboBox::currentIndexChanged, this, &SecurityScreen::updateRenameEnabling);
     connect(m_combo5, &QComboBox::currentIndexChanged, this, &SecurityScreen::updateDisbandEnabling);
     connect(m_text3, &QLineEdit::textChanged, this, [this](const QString &text) { m_change->setEnabled(!text.isEmpty()); });
-    connect(m_text4, &QLineEdit::textChanged, this, [this](const QString &text) { m_add->setEnabled(!text.isEmpty()); });
+    connect(m_text4, &QLineEdit::textChanged, this,
+            [this](const QString &text) { m_add->setEnabled(m_loaded && !text.isEmpty()); });
     connect(m_text2, &QLineEdit::textEdited, this, [this] { m_passwordEdited = true; });
     m_text2->installEventFilter(this);
 
     m_combo3->addItem(QString());
+    m_personUpdate->setEnabled(false); // until the persons have been read
     m_add->setEnabled(false);
     m_change->setEnabled(false);
     m_disband->setEnabled(false);
@@ -306,8 +308,12 @@ void SecurityScreen::Timer1_Timer()
 void SecurityScreen::Load_Everyone_Afresh()
 {
     int n = 0;
-    if (!kivo::runDbTask(adminState().dataConnectionString, [&n](kivo::Connection &c) { n = loadPeople(c); }))
-        n = StudentList().count();
+    m_loaded = kivo::runDbTask(adminState().dataConnectionString, [&n](kivo::Connection &c) { n = loadPeople(c); });
+    // After a failed read the person list holds nothing "Update" could write back: entries another
+    // screen left there carry no group, password or login settings.
+    if (!m_loaded)
+        StudentList().clear();
+    m_personUpdate->setEnabled(m_loaded);
     QStringList entries;
     for (int i = 1; i <= n; ++i)
         entries << StudentList().at(i).Surname + QStringLiteral(" (") + StudentList().at(i).StudentCode
@@ -536,7 +542,7 @@ void SecurityScreen::Update_Group_Settings()
 void SecurityScreen::Update_Student_Settings()
 {
     const int i = m_combo1->currentIndex() + 1;
-    if (i < 1 || i > StudentList().count())
+    if (!m_loaded || i < 1 || i > StudentList().count())
         return;
     if (m_text2->text().isEmpty() && !m_option[1]->isChecked()) {
         kivo::Prompt::message(QStringLiteral("You must enter a password for this pupil or choose D.O.B. as the password."),

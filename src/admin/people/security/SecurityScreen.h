@@ -72,4 +72,5 @@ private:
     int m_registered = 0;
     int m_currentPerson = 1;
     bool m_passwordEdited = false;
+    bool m_loaded = false; // the persons were read from the database by the last reload
 };

@@ -58,6 +58,7 @@ private slots:
     void addKeepsTheGroupSettingsWithTheListedGroup();
     void oneHeaderOverColumnsThatFit();
     void everyGroupAndNameIsListedInOrder();
+    void failedLoadLeavesNothingToWrite();
 
 private:
     QVariant value(const QString &sql) { return m_cn.scalar(sql); }
@@ -576,6 +577,61 @@ void TestSecurity::everyGroupAndNameIsListedInOrder()
     }
     choose("Combo2", QStringLiteral("Class 101"));
     QVERIFY(child<QRadioButton>("Option4")->isChecked());
+}
+
+// With the database out of reach the screen shows nobody and offers no "Update": what another
+// screen left in the person list (no group, password or login settings) is never written back.
+void TestSecurity::failedLoadLeavesNothingToWrite()
+{
+    int boxes = 0;
+    kivo::DbUi ui;
+    ui.abortRetryIgnore = [&boxes](const QString &, const QString &) {
+        ++boxes;
+        return kivo::AdoBoxAnswer::Ignore;
+    };
+    kivo::setDbUi(ui);
+    const QString rowSql = QStringLiteral("SELECT GroupName || '|' || IFNULL(password, '-') || '|' || Show_Name || '|' "
+                                          "|| Dob_as_pw FROM People WHERE StudentCode = 'BROAMY482KQZ'");
+    const QString before = value(rowSql).toString();
+    QCOMPARE(before, QStringLiteral("Universal|-|1|1"));
+
+    // The person list as the results page leaves it: names and dates, nothing of the security columns.
+    StudentList().clear();
+    StudentEntry left;
+    left.StudentCode = QStringLiteral("BROAMY482KQZ");
+    left.Surname = QStringLiteral("Brown");
+    left.Forename = QStringLiteral("Amy");
+    left.DOB = QStringLiteral("05/03/85");
+    StudentList().append(left);
+
+    delete m_form;
+    const QString away = m_db + QStringLiteral(".away");
+    QVERIFY(QFile::rename(m_db, away));
+    m_form = new SecurityScreen;
+    m_form->Timer1_Timer();
+    QCOMPARE(boxes, 2); // the persons, then the groups
+    QCOMPARE(child<QComboBox>("Combo1")->count(), 0);
+    QCOMPARE(child<QLabel>("Label11")->text(), QStringLiteral("0"));
+    QCOMPARE(m_form->sheet()->rowCount(), 0);
+    QVERIFY(!child<HotLabel>("HotLabel7")->isEnabled());
+    QTest::keyClicks(child<QLineEdit>("Text4"), QStringLiteral("Year 9"));
+    QVERIFY(!child<HotLabel>("HotLabel3")->isEnabled());
+
+    // The database is back; the user sets a choice and presses "Update" all the same.
+    QVERIFY(QFile::rename(away, m_db));
+    setOption("Option1");
+    QTest::mouseClick(child<HotLabel>("HotLabel7")->findChild<QWidget *>(QStringLiteral("lblCaption")),
+                      Qt::LeftButton, {}, QPoint(2, 2));
+    m_form->Update_Student_Settings();
+    QCOMPARE(value(rowSql).toString(), before);
+    QCOMPARE(value("SELECT COUNT(*) FROM KIVO_Groups").toInt(), 3);
+    QCOMPARE(boxes, 2);
+
+    // The next reload that succeeds offers everything again.
+    m_form->Load_Everyone_Afresh();
+    QCOMPARE(child<QComboBox>("Combo1")->count(), 3);
+    QVERIFY(child<HotLabel>("HotLabel7")->isEnabled());
+    QCOMPARE(sheetRow(1), (QStringList{"BROAMY482KQZ", "Brown Amy", "05/03/1985", "[Use date of birth]", "Universal", "Yes"}));
 }
 
 QTEST_MAIN(TestSecurity)
