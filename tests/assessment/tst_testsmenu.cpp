@@ -244,6 +244,23 @@ private slots:
         QCOMPARE(AssessmentNavigation::currentName(), QStringLiteral("Form77"));
     }
 
+    // A database that cannot be opened shows its own box and leads back to the module menu without
+    // claiming that nobody is registered.
+    void databaseThatCannotBeOpenedClaimsNothing()
+    {
+        openMenuFor("00000");
+        assessmentState().dataConnectionString =
+            "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + f->tmp.filePath("gone/KIVORuzaData.mdb");
+        menu()->Timer1_Timer();
+        AssessmentFixture::settle();
+        QVERIFY(!f->boxes().isEmpty());
+        for (const kivo::PromptRecord &box : f->boxes()) {
+            QCOMPARE(box.buttons, kivo::PromptButtons::AbortRetryIgnore);
+            QVERIFY(box.text != QStringLiteral("No people have been registered yet!"));
+        }
+        QCOMPARE(AssessmentNavigation::currentName(), QStringLiteral("Form77"));
+    }
+
     // A test opens by its first screen. The verbal test's start routine runs before its title
     // card; here it reads no bank, so the title card leads back to the tests menu.
     void opensTestsAndComesBack()
