@@ -357,6 +357,38 @@ private slots:
         QCOMPARE(digitSpan("TestOverallTime").toString(), QStringLiteral("111.12"));
     }
 
+    // An item left to run out: with its digits typed they are accepted with the key click that Enter would give;
+    // with others the item stays unanswered and no click sounds. Either way the next item follows.
+    void timeOut_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("right digits") << "85" << "85";
+        QTest::newRow("one digit") << "8" << "not attempted";
+    }
+    void timeOut()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, answer);
+        openScreen("Form47");
+        DigitSpanTestScreen *s = testScreen();
+        s->Timer1_Timer();
+        type(keys);
+        played();
+        kivo::TenthsTimer::advanceManualClock(13990 - 100 * keys.size()); // each click took 0.1 s of the 14
+        s->Timer2_Timer();
+        QVERIFY(played().isEmpty()); // not yet
+        kivo::TenthsTimer::advanceManualClock(10);
+        s->Timer2_Timer();
+        QStringList heard = {"beep.wav", "item02.wav"};
+        if (answer == keys)
+            heard.prepend("miniklik.wav");
+        QCOMPARE(played(), heard);
+        QCOMPARE(s->run().answer(1), answer);
+        QCOMPARE(s->run().time(1), 140);
+        QCOMPARE(s->run().currentItem(), 2);
+    }
+
     // Keys pressed while an item is spoken are kept and typed once its answer window opens.
     void digitsTypedWhileAnItemIsSpokenCount()
     {

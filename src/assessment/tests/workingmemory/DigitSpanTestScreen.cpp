@@ -69,6 +69,9 @@ void DigitSpanTestScreen::Timer2_Timer()
         return;
     m_timer2->setEnabled(false);
     m_windowOpen = false;
+    // The right digits left to run out are accepted as Enter would accept them, key click included.
+    if (typedAnswer() == DigitSpanRun::rightAnswer(m_run.currentItem()))
+        Play_Click_Sound();
     goOn(m_run.timeOut(typedAnswer()));
 }
 
