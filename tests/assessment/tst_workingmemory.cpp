@@ -339,8 +339,11 @@ private slots:
     {
         openScreen("Form47");
         testScreen()->Timer1_Timer();
-        for (const QString &a : kRight)
+        for (const QString &a : kRight) {
+            if (&a == &kRight.last())
+                kivo::TenthsTimer::advanceManualClock(8); // the end falls on 111.128 s
             answer(a);
+        }
         QStringList order;
         for (const QString &name : kivo::SoundPlayer::played()) {
             const QString file = QFileInfo(name).fileName();
@@ -353,8 +356,8 @@ private slots:
                                                   "digits_increase item13 item14 digits_increase item15 item16"));
         // After item 1's wave file: 1 s, 2.345 s, two clicks and the accepting click; then for each later item
         // 4 s of pauses, its 0.1 s wave file, 2.345 s, its digits' clicks and the accepting click, and 0.1 s for each
-        // of the seven new lengths: 3.645 + 15 x 6.545 + 8.6 + 0.7 s.
-        QCOMPARE(digitSpan("TestOverallTime").toString(), QStringLiteral("111.12"));
+        // of the seven new lengths: 3.645 + 15 x 6.545 + 8.6 + 0.7 s, and 8 ms more; rounded to hundredths.
+        QCOMPARE(digitSpan("TestOverallTime").toString(), QStringLiteral("111.13"));
     }
 
     // An item left to run out: with its digits typed they are accepted with the key click that Enter would give;

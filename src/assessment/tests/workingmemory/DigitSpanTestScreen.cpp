@@ -6,8 +6,6 @@
 #include "assessment/services/TestRecord.h"
 #include "platform/ScreenTimer.h"
 
-#include <cmath>
-
 namespace kivo::assessment {
 
 DigitSpanTestScreen::DigitSpanTestScreen(QWidget *parent)
@@ -111,8 +109,7 @@ void DigitSpanTestScreen::goOn(DigitSpanRun::Next next)
 
 void DigitSpanTestScreen::endTest(bool stoppedEarly)
 {
-    // Hundredths, truncated like every other time the tests keep.
-    const double seconds = std::floor(m_overallClock.milliseconds() / 10.0) / 100.0;
+    const double seconds = double(m_overallClock.milliseconds()) / 1000.0; // rounded to hundredths when saved
     if (stoppedEarly)
         Play_Sound(soundFile(QStringLiteral("toned.wav")));
     if (hasEnded())
