@@ -10,6 +10,7 @@
 #include "platform/Clock.h"
 #include "platform/InputGate.h"
 #include "platform/TenthsTimer.h"
+#include "platform/Twips.h"
 
 #include <QFileInfo>
 #include <QPushButton>
@@ -252,6 +253,28 @@ private slots:
         QTest::keyClick(child("Command3"), Qt::Key_F4);
         AssessmentFixture::settle();
         QCOMPARE(AssessmentNavigation::currentName(), QStringLiteral("Form42"));
+    }
+
+    // Each screen carries its own caption, and its off-screen accept control its own caption, place and size.
+    void captionsAndAcceptControl_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("acceptCaption");
+        QTest::addColumn<QRect>("acceptPlace"); // twips
+        QTest::newRow("practice") << "Form46" << "Accept Keypresses" << QRect(-2000, 2160, 1815, 495);
+        QTest::newRow("test") << "Form47" << "Accept Key Press" << QRect(-3000, 3000, 1695, 375);
+    }
+    void captionsAndAcceptControl()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, acceptCaption);
+        QFETCH(QRect, acceptPlace);
+        openScreen(qPrintable(form));
+        QCOMPARE(AssessmentNavigation::current()->windowTitle(), form);
+        auto *accept = child<QPushButton>("Command3");
+        QCOMPARE(accept->text(), acceptCaption);
+        QCOMPARE(accept->geometry(),
+                 kivo::twipsRect(acceptPlace.left(), acceptPlace.top(), acceptPlace.width(), acceptPlace.height()));
     }
 
     // Digits and Enter during the demonstration are not taken; only F4 is.

@@ -22,9 +22,9 @@ class DigitSpanScreen : public kivo::ScreenBase
 
 public:
     // `display` is the display's place and size in twips (left, top, width, height); its yellow rim
-    // lies 120 twips round it.
+    // lies 120 twips round it. `acceptPlace` is the accept control's, off the screen.
     DigitSpanScreen(const QString &formName, const QRect &display, const QString &acceptCaption,
-                    QWidget *parent = nullptr);
+                    const QRect &acceptPlace, QWidget *parent = nullptr);
     ~DigitSpanScreen() override;
 
     // The keyboard entry: a digit, deletion, accept (Enter or Space) or leave (F4).

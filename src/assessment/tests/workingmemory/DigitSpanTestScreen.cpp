@@ -10,7 +10,7 @@ namespace kivo::assessment {
 
 DigitSpanTestScreen::DigitSpanTestScreen(QWidget *parent)
     : DigitSpanScreen(QStringLiteral("Form47"), QRect(4980, 5400, 5400, 1095), QStringLiteral("Accept Key Press"),
-                      parent)
+                      QRect(-3000, 3000, 1695, 375), parent)
 {
     Hide_Cursor();
     m_timer1 = new kivo::ScreenTimer(this, 1000, [this] { Timer1_Timer(); });
