@@ -277,8 +277,9 @@ private slots:
                  kivo::twipsRect(acceptPlace.left(), acceptPlace.top(), acceptPlace.width(), acceptPlace.height()));
     }
 
-    // Digits and Enter during the demonstration are not taken; only F4 is.
-    void keysBeforeTheFirstPracticeItemAreIgnored()
+    // Outside an answer window digits and deletion click, and show while the display is up (the demonstration's
+    // ticks 53 to 61); Enter and Space answer nothing. The typed answer starts afresh when the window opens.
+    void keysOutsideAnAnswerWindow()
     {
         openScreen("Form46");
         DigitSpanPracticeScreen *s = practice();
@@ -286,9 +287,29 @@ private slots:
             s->Timer3_Timer();
         played();
         type("64\n");
-        QVERIFY(played().isEmpty());
+        QTest::keyClick(child("Command3"), Qt::Key_Space);
+        QCOMPARE(played(), QStringList({"miniklik.wav", "miniklik.wav"}));
+        QCOMPARE(s->displayText(), QStringLiteral("64")); // the first digit replaced the demonstration's "81"
+        QTest::keyClick(child("Command3"), Qt::Key_Delete);
+        QCOMPARE(played(), QStringList({"miniklik.wav"}));
+        QCOMPARE(s->displayText(), QStringLiteral("6"));
         QCOMPARE(s->practiceAttempts(), 0);
-        QCOMPARE(s->displayText(), QStringLiteral("81"));
+        for (int tick = 60; tick <= 106; ++tick)
+            s->Timer3_Timer();
+        QVERIFY(s->answerWindowOpen());
+        QCOMPARE(s->typedAnswer(), QString());
+        QCOMPARE(s->practiceAttempts(), 0);
+
+        // Before the first item of the test is spoken.
+        openScreen("Form47");
+        type("8\n");
+        QCOMPARE(played(), QStringList({"miniklik.wav"}));
+        QCOMPARE(testScreen()->typedAnswer(), QStringLiteral("8"));
+        QCOMPARE(testScreen()->run().answer(1), QStringLiteral("not attempted"));
+        testScreen()->Timer1_Timer();
+        QVERIFY(testScreen()->answerWindowOpen());
+        QCOMPARE(testScreen()->run().currentItem(), 1);
+        QCOMPARE(testScreen()->typedAnswer(), QString());
     }
 
     // Runs of the test: what is heard and what the DigitSpan row and People hold afterwards.

@@ -133,7 +133,7 @@ void DigitSpanScreen::Command3_KeyDown(int key, Qt::KeyboardModifiers modifiers)
         leave();
         return;
     }
-    if (action == DigitEntry::Action::None || !acceptsDigits())
+    if (action == DigitEntry::Action::None || (action == DigitEntry::Action::Accept && !acceptsAnswer()))
         return;
     switch (action) {
     case DigitEntry::Action::Digit:
