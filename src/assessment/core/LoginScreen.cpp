@@ -92,6 +92,7 @@ LoginScreen::LoginScreen(QWidget *parent) : kivo::ScreenBase(parent)
                                             kivo::ScreenParts::EntryLook::Plain);
     m_password->setFont(kivo::windowsFont(QStringLiteral("MS Sans Serif"), 9.75, true));
     m_password->setEchoMode(QLineEdit::Password);
+    kivo::ScreenParts::nameByLabel(m_password, m_passwordLabel);
     m_password->installEventFilter(this);
 
     m_datePanel = kivo::ScreenParts::shape(frame2, "Shape2", 1080, 3120, 5655, 615, kDarkGrey);

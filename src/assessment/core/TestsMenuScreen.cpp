@@ -104,13 +104,15 @@ void TestsMenuScreen::Timer1_Timer()
     m_timer1->stop();
 
     AssessmentState &state = assessmentState();
+    bool opened = false;
     bool found = false;
     QList<bool> done;
     kivo::AdoPair ado;
     try {
         ado.ado_Open(state.dataConnectionString, QStringLiteral("SELECT * FROM People WHERE StudentCode = ?code"),
                      QStringLiteral("Optimistic"), {{QStringLiteral("code"), state.CurrentStudent.StudentCode}});
-        if (ado.rs().isOpen() && !ado.rs().eof()) {
+        opened = ado.rs().isOpen();
+        if (opened && !ado.rs().eof()) {
             found = true;
             kivo::Recordset &rs = ado.rs();
             m_name->setText(rs.field(QStringLiteral("Forename")).toString() + QLatin1Char(' ')
@@ -126,8 +128,10 @@ void TestsMenuScreen::Timer1_Timer()
     ado.ado_Close();
 
     if (!found) {
-        // No row to read: a person deleted meanwhile, or a database that could not be opened.
-        kivo::Prompt::message(QStringLiteral("No people have been registered yet!"));
+        // A missing row (a person deleted meanwhile) is told; a database that could not be opened
+        // has already shown its box, and says nothing about who is registered.
+        if (opened)
+            kivo::Prompt::message(QStringLiteral("No people have been registered yet!"));
         Navigation::show(QStringLiteral("Form77"));
         return;
     }

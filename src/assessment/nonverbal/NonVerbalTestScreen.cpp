@@ -106,6 +106,9 @@ NonVerbalTestScreen::NonVerbalTestScreen(QWidget *parent)
     m_timer1 = new kivo::ScreenTimer(this, 1000, [this] { Timer1_Timer(); });
     m_timer2 = new kivo::ScreenTimer(this, 100, [this] { Timer2_Timer(); });
     m_interItemDelay = new kivo::ScreenTimer(this, 2000, [this] { InterItemDelay_Timer(); });
+    m_timer1->setObjectName(QStringLiteral("Timer1"));
+    m_timer2->setObjectName(QStringLiteral("Timer2"));
+    m_interItemDelay->setObjectName(QStringLiteral("InterItemDelay"));
 
     // F4 leaves the test even while it speaks: the key is kept and arrives once the sound ends.
     AssessmentTests::keepLeaveKeyDuringHolds(this);

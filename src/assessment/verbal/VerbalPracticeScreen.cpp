@@ -39,6 +39,8 @@ VerbalPracticeScreen::VerbalPracticeScreen(QWidget *parent) : kivo::ScreenBase(p
 
     m_timer1 = new kivo::ScreenTimer(this, 1000, [this] { Timer1_Timer(); });
     m_timer2 = new kivo::ScreenTimer(this, 500, [this] { Timer2_Timer(); });
+    m_timer1->setObjectName(QStringLiteral("Timer1"));
+    m_timer2->setObjectName(QStringLiteral("Timer2"));
     m_timer1->setEnabled(true);
 }
 

@@ -163,18 +163,18 @@ void WordRecognitionPracticeScreen::ResponseButton_Click(int index)
     Do_Practice(4);
 }
 
-// The right word flashes yellow, button face, yellow, stays yellow while "tryanother.wav" plays,
-// then goes back to the button face.
+// The right word flashes yellow, button face, yellow, each colour showing once its second has
+// passed; the last yellow stays while "tryanother.wav" plays, then the button face comes back.
 bool WordRecognitionPracticeScreen::flashRightWord()
 {
     QPushButton *target = m_buttons->at(WordButtons::targetIndex());
     const QColor face = WordButtons::buttonFace();
     for (const QColor &colour : {kivo::oleColor(Yellow), face, kivo::oleColor(Yellow)}) {
-        WordButtons::setBackColour(target, colour);
-        target->repaint();
         Wait_Seconds(1);
         if (hasEnded())
             return false;
+        WordButtons::setBackColour(target, colour);
+        target->repaint();
     }
     Play_Sound(WordRecognition::sitting.soundFile(QStringLiteral("tryanother.wav")));
     WordButtons::setBackColour(target, face);

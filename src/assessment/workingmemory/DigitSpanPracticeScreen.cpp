@@ -14,7 +14,7 @@ namespace kivo::assessment {
 
 DigitSpanPracticeScreen::DigitSpanPracticeScreen(QWidget *parent)
     : DigitSpanScreen(QStringLiteral("Form46"), QRect(5760, 5400, 3840, 1095), QStringLiteral("Accept Keypresses"),
-                      parent)
+                      QRect(-2000, 2160, 1815, 495), parent)
 {
     // The listening symbol, where the ready circle will show.
     m_listen = AssessmentLook::label(frame(), "lblListen", QString(), 7080, 2640, 1335, 2175);

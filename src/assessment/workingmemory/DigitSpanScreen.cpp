@@ -62,11 +62,11 @@ constexpr double kDisplayPoints = 48;
 } // namespace
 
 DigitSpanScreen::DigitSpanScreen(const QString &formName, const QRect &display, const QString &acceptCaption,
-                                 QWidget *parent)
+                                 const QRect &acceptPlace, QWidget *parent)
     : kivo::ScreenBase(parent)
 {
     setObjectName(formName);
-    setWindowTitle(QString::fromLatin1(kAssessmentDisplayName));
+    setWindowTitle(formName);
     QFrame *frame = makeFrame(kLightBlue, 15360, 11520);
 
     m_readyCircle = new ReadyCircle(frame);
@@ -93,7 +93,7 @@ DigitSpanScreen::DigitSpanScreen(const QString &formName, const QRect &display, 
     // Never seen or clicked: it only holds the keyboard focus.
     m_accept = new QPushButton(acceptCaption, frame);
     m_accept->setObjectName(QStringLiteral("Command3"));
-    placeTwips(m_accept, -3000, 3000, 1695, 375);
+    placeTwips(m_accept, acceptPlace.left(), acceptPlace.top(), acceptPlace.width(), acceptPlace.height());
     m_accept->setFocusPolicy(Qt::StrongFocus);
     m_accept->installEventFilter(this);
     setFocusProxy(m_accept);
@@ -133,7 +133,7 @@ void DigitSpanScreen::Command3_KeyDown(int key, Qt::KeyboardModifiers modifiers)
         leave();
         return;
     }
-    if (action == DigitEntry::Action::None || !acceptsDigits())
+    if (action == DigitEntry::Action::None || (action == DigitEntry::Action::Accept && !acceptsAnswer()))
         return;
     switch (action) {
     case DigitEntry::Action::Digit:

@@ -13,18 +13,19 @@ namespace kivo::assessment {
 // the keyboard focus, and the keyboard entry (DigitEntry) with its key click.
 //
 // Every key reaches the accept control (Command3_KeyDown). Keys pressed while the screen speaks or
-// pauses are kept and handed on in order once it is idle again. Whether a key is taken at that
-// moment is the screen's choice: acceptsDigits() says so for digits, deletion and Enter; F4 leaves
-// at any time.
+// pauses are kept and handed on in order once it is idle again. Digits and deletion are taken at
+// any time, with their click and on the display; the typed answer starts afresh when an answer
+// window opens. Enter and Space accept only inside an answer window (acceptsAnswer()), so that
+// nothing answers an item before it is spoken; F4 leaves at any time.
 class DigitSpanScreen : public kivo::ScreenBase
 {
     Q_OBJECT
 
 public:
     // `display` is the display's place and size in twips (left, top, width, height); its yellow rim
-    // lies 120 twips round it.
+    // lies 120 twips round it. `acceptPlace` is the accept control's, off the screen.
     DigitSpanScreen(const QString &formName, const QRect &display, const QString &acceptCaption,
-                    QWidget *parent = nullptr);
+                    const QRect &acceptPlace, QWidget *parent = nullptr);
     ~DigitSpanScreen() override;
 
     // The keyboard entry: a digit, deletion, accept (Enter or Space) or leave (F4).
@@ -38,8 +39,8 @@ public:
 protected:
     // F4: leave without saving.
     virtual void leave() = 0;
-    // Whether digits, deletion and accept are taken now (an answer is awaited).
-    virtual bool acceptsDigits() const = 0;
+    // Whether Enter and Space accept now (an answer is awaited).
+    virtual bool acceptsAnswer() const = 0;
 
     void Enter_Digit(int digit);
     void Delete_Last_Digit();

@@ -6,13 +6,11 @@
 #include "assessment/services/TestRecord.h"
 #include "platform/ScreenTimer.h"
 
-#include <cmath>
-
 namespace kivo::assessment {
 
 DigitSpanTestScreen::DigitSpanTestScreen(QWidget *parent)
     : DigitSpanScreen(QStringLiteral("Form47"), QRect(4980, 5400, 5400, 1095), QStringLiteral("Accept Key Press"),
-                      parent)
+                      QRect(-3000, 3000, 1695, 375), parent)
 {
     Hide_Cursor();
     m_timer1 = new kivo::ScreenTimer(this, 1000, [this] { Timer1_Timer(); });
@@ -69,6 +67,9 @@ void DigitSpanTestScreen::Timer2_Timer()
         return;
     m_timer2->setEnabled(false);
     m_windowOpen = false;
+    // The right digits left to run out are accepted as Enter would accept them, key click included.
+    if (typedAnswer() == DigitSpanRun::rightAnswer(m_run.currentItem()))
+        Play_Click_Sound();
     goOn(m_run.timeOut(typedAnswer()));
 }
 
@@ -108,8 +109,7 @@ void DigitSpanTestScreen::goOn(DigitSpanRun::Next next)
 
 void DigitSpanTestScreen::endTest(bool stoppedEarly)
 {
-    // Hundredths, truncated like every other time the tests keep.
-    const double seconds = std::floor(m_overallClock.milliseconds() / 10.0) / 100.0;
+    const double seconds = double(m_overallClock.milliseconds()) / 1000.0; // rounded to hundredths when saved
     if (stoppedEarly)
         Play_Sound(soundFile(QStringLiteral("toned.wav")));
     if (hasEnded())

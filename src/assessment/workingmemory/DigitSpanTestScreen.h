@@ -34,7 +34,7 @@ public:
 
 protected:
     void leave() override;
-    bool acceptsDigits() const override { return m_windowOpen; }
+    bool acceptsAnswer() const override { return m_windowOpen; }
 
 private:
     void goOn(DigitSpanRun::Next next);

@@ -42,6 +42,8 @@ RegistrationEntries::RegistrationEntries(kivo::ScreenBase *screen, QGroupBox *en
 
     m_text3 = textBox(entryFrame, "Text3", 1680, 720, 5955, 360);
     m_text4 = textBox(entryFrame, "Text4", 1680, 1440, 5955, 360);
+    nameByLabel(m_text3, label2);
+    nameByLabel(m_text4, label3);
     m_text3->setMaxLength(kNameLength);
     m_text4->setMaxLength(kNameLength);
     m_combo2 = list(entryFrame, "Combo2", layout.dayLeft, 2280, 735);

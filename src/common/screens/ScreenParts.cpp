@@ -162,6 +162,12 @@ QLineEdit *textBox(QWidget *parent, const char *name, int left, int top, int wid
     return box;
 }
 
+void nameByLabel(QWidget *box, QLabel *label)
+{
+    box->setAccessibleName(label->text());
+    label->setBuddy(box);
+}
+
 QComboBox *list(QWidget *parent, const char *name, int left, int top, int width, EntryLook look)
 {
     auto *combo = new QComboBox(parent);

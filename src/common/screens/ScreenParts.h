@@ -36,6 +36,10 @@ enum class EntryLook { LightCyan, Plain };
 void entryLook(QWidget *entry, EntryLook look);
 QLineEdit *textBox(QWidget *parent, const char *name, int left, int top, int width, int height,
                    EntryLook look = EntryLook::LightCyan);
+// A screen reader names an entry box by its label: the label's text is the box's name, and the
+// label comes first among those that label the box. Left alone, a box inside a captioned frame
+// would be announced by the frame's caption instead.
+void nameByLabel(QWidget *box, QLabel *label);
 // A drop-down list one entry line (360 twips) high that only takes its own items; it opens as a
 // scrollable list of eight entries.
 QComboBox *list(QWidget *parent, const char *name, int left, int top, int width,

@@ -1,6 +1,7 @@
 // Login of the assessment program: who is listed and how, the two login modes, the limits on
 // wrong entries, and the way on to the tests menu or back to the shell.
 #include "LoginFixture.h"
+#include "SpokenName.h"
 
 #include "assessment/core/LoginScreen.h"
 #include "assessment/core/TestsMenuScreen.h"
@@ -135,6 +136,8 @@ private slots:
         openLogin({first, people()[3]});
         QCOMPARE(prompt(), QStringLiteral("Please choose your name and then type in your password"));
         QCOMPARE(form()->loginMode(), QStringLiteral("PASSWD"));
+        // A screen reader tells the box by its label, not by the frame it sits in.
+        QCOMPARE(spokenName(child("Text2")), QStringLiteral("Password:"));
     }
 
     void nobodyToListOffersOnlyQuit()

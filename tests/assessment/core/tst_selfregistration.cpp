@@ -1,6 +1,7 @@
 // Self-registration in the assessment program: the entries, the stored rows, the current test
 // taker and the way on to the tests menu or back to the module menu.
 #include "AssessmentFixture.h"
+#include "SpokenName.h"
 
 #include "assessment/core/SelfRegistrationScreen.h"
 #include "platform/db/FaultInjection.h"
@@ -98,6 +99,11 @@ private slots:
         QCOMPARE(child<QComboBox>("Combo5")->currentText(), QStringLiteral("Male"));
         QCOMPARE(child<QLineEdit>("Text5")->text(), QStringLiteral("M"));
         QCOMPARE(child<QLineEdit>("Text3")->maxLength(), 50);
+        // A screen reader tells the name boxes by their labels, not by the frame they sit in.
+        QCOMPARE(spokenName(child("Text3")), QStringLiteral("Surname:"));
+        QCOMPARE(spokenName(child("Text4")), QStringLiteral("Forename(s):"));
+        QCOMPARE(labelledBy(child("Text3")).value(0), QStringLiteral("Surname:"));
+        QCOMPARE(labelledBy(child("Text4")).value(0), QStringLiteral("Forename(s):"));
         QVERIFY(!child<QFrame>("Shape2")->isVisibleTo(form()));
     }
 

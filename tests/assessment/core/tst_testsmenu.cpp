@@ -6,6 +6,7 @@
 #include "assessment/core/TestsMenuScreen.h"
 #include "assessment/core/ThankYouScreen.h"
 #include "platform/CursorFile.h"
+#include "platform/ScreenTimer.h"
 
 #include <QImage>
 #include <QPainter>
@@ -242,6 +243,59 @@ private slots:
         QCOMPARE(f->boxes()[0].title, QStringLiteral("KIVO Vavu"));
         QCOMPARE(f->boxes()[0].text, QStringLiteral("No people have been registered yet!"));
         QCOMPARE(Navigation::currentName(), QStringLiteral("Form77"));
+    }
+
+    // A database that cannot be opened shows its own box and leads back to the module menu without
+    // claiming that nobody is registered.
+    void databaseThatCannotBeOpenedClaimsNothing()
+    {
+        openMenuFor("00000");
+        assessmentState().dataConnectionString =
+            "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + f->tmp.filePath("gone/KIVORuzaData.mdb");
+        menu()->Timer1_Timer();
+        AssessmentFixture::settle();
+        QVERIFY(!f->boxes().isEmpty());
+        for (const kivo::PromptRecord &box : f->boxes()) {
+            QCOMPARE(box.buttons, kivo::PromptButtons::AbortRetryIgnore);
+            QVERIFY(box.text != QStringLiteral("No people have been registered yet!"));
+        }
+        QCOMPARE(Navigation::currentName(), QStringLiteral("Form77"));
+    }
+
+    // The program's timers, as each screen sets them when it opens.
+    void timerIntervals_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("timer");
+        QTest::addColumn<int>("ms");
+        QTest::newRow("self-registration opens after 1 s") << "Form13" << "Timer1" << 1000;
+        QTest::newRow("login opens after 1 s") << "Form80" << "Timer1" << 1000;
+        QTest::newRow("tests menu opens after 0.5 s") << "Form42" << "Timer1" << 500;
+        QTest::newRow("thank-you leaves after 4 s") << "Form49" << "Timer1" << 4000;
+        QTest::newRow("non-verbal demonstration starts after 1 s") << "Form16" << "Timer1" << 1000;
+        QTest::newRow("non-verbal item clock ticks every 100 ms") << "Form16" << "Timer2" << 100;
+        QTest::newRow("non-verbal pause of 2 s between items") << "Form16" << "InterItemDelay" << 2000;
+        QTest::newRow("verbal demonstration script steps every 500 ms") << "Form812" << "Timer2" << 500;
+        QTest::newRow("digit span demonstration ticks every 500 ms") << "Form46" << "Timer3" << 500;
+        QTest::newRow("digit span item clock ticks every 100 ms") << "Form47" << "Timer2" << 100;
+    }
+    void timerIntervals()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, timer);
+        QFETCH(int, ms);
+        openMenuFor("00000");
+        Navigation::show(form);
+        AssessmentFixture::settle();
+        QCOMPARE(Navigation::currentName(), form);
+        QObject *t = Navigation::current()->findChild<QObject *>(timer);
+        QVERIFY(t);
+        if (auto *q = qobject_cast<QTimer *>(t))
+            QCOMPARE(q->interval(), ms);
+        else if (auto *s = qobject_cast<kivo::ScreenTimer *>(t))
+            QCOMPARE(s->interval(), ms);
+        else
+            QFAIL("not a timer");
     }
 
     // A test opens by its first screen. The verbal test's start routine runs before its title

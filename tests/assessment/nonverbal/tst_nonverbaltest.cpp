@@ -37,10 +37,11 @@ const QColor kOkPressedColour(0, 64, 0);
 constexpr int kClick = 20;
 constexpr int kReason04 = 4000;
 
-// The fixture bank: item n's right place (the practice item's is the sixth), and a wrong one.
+// The fixture bank: item n's right place, and a wrong one. The practice item's row names the second place, which
+// the practice never reads: its answer is always the sixth picture.
 int rightPlace(int n)
 {
-    return n == 0 ? 6 : n % 6 + 1;
+    return n == 0 ? 2 : n % 6 + 1;
 }
 int wrongPlace(int n)
 {

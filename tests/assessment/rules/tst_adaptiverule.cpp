@@ -40,7 +40,9 @@ void tst_AdaptiveRule::answerSequences_data()
     QTest::newRow("five right probes start at 49 and jumps run past 56")
         << false << "RRRRR RRR RRR" << range(1, 5) + QVector<int>{49, 50, 51, 54, 55, 56} << true << 59;
     QTest::newRow("probe 1 wrong starts at 16") << false << "F" << QVector<int>{1} << false << 16;
+    QTest::newRow("probe 2 wrong starts at 23") << false << "RF" << range(1, 2) << false << 23;
     QTest::newRow("probe 3 wrong starts at 31") << false << "RRF" << range(1, 3) << false << 31;
+    QTest::newRow("probe 4 wrong starts at 38") << false << "RRRF" << range(1, 4) << false << 38;
     QTest::newRow("probe 5 wrong starts at 42") << false << "RRRRF" << range(1, 5) << false << 42;
     QTest::newRow("drop back to 9, later 16..18 skipped")
         << false << "F FFF RRR RR" << QVector<int>{1, 16, 17, 18, 9, 10, 11, 14, 15} << false << 19;
@@ -61,7 +63,10 @@ void tst_AdaptiveRule::answerSequences_data()
     QTest::newRow("verbal item 3 wrong starts at 13") << true << "F" << QVector<int>{3} << false << 13;
     QTest::newRow("verbal item 4 wrong starts at 13") << true << "RF" << QVector<int>{3, 4} << false << 13;
     QTest::newRow("verbal 3..6 right, 7 wrong starts at 40") << true << "RRRRF" << range(3, 7) << false << 40;
+    QTest::newRow("verbal 9 wrong starts at 53") << true << "RRRRRRF" << range(3, 9) << false << 53;
+    QTest::newRow("verbal 10 wrong starts at 53") << true << "RRRRRRRF" << range(3, 10) << false << 53;
     QTest::newRow("verbal 11 wrong starts at 66") << true << "RRRRRRRRF" << range(3, 11) << false << 66;
+    QTest::newRow("verbal 12 wrong starts at 66") << true << "RRRRRRRRRF" << range(3, 12) << false << 66;
     QTest::newRow("verbal drop-back below 13 clamps to 13, given, so 16")
         << true << "F FFF" << QVector<int>{3, 13, 14, 15} << false << 16;
     QTest::newRow("verbal drop to 20, later 27..29 skipped")

@@ -35,17 +35,25 @@ public:
     std::function<void()> onPaint;
 };
 
-// Records a button's back colour each time it is painted.
+// Records a button's back colour each time it is painted, with the time on the clock and the sounds
+// played by then.
 class ColourLog : public QObject
 {
 public:
     QList<QColor> colours;
+    QStringList entries; // "milliseconds | sounds | colour"
+    kivo::TenthsTimer clock;
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Paint) {
             const QColor c = WordButtons::backColour(static_cast<QPushButton *>(watched));
-            if (colours.isEmpty() || colours.last() != c)
+            if (colours.isEmpty() || colours.last() != c) {
                 colours << c;
+                entries << QStringLiteral("%1 | %2 | %3")
+                               .arg(clock.milliseconds())
+                               .arg(WordRecognitionFixture::sounds().join(u' '))
+                               .arg(c.name());
+            }
         }
         return false;
     }
@@ -223,7 +231,8 @@ private slots:
         QCOMPARE(f.wordsOnShow(screen).size(), 5);
     }
 
-    // A wrong answer flashes the right word yellow, button face, yellow, then back to the face.
+    // A wrong answer flashes the right word yellow, button face, yellow, each colour showing once its
+    // second has passed; the last yellow lasts while "tryanother.wav" plays, then the face is back.
     void wrongAnswerFlashesTheRightWord()
     {
         WordRecognitionFixture f;
@@ -233,9 +242,15 @@ private slots:
         QVERIFY(road);
         ColourLog log;
         road->installEventFilter(&log);
+        log.clock.start();
         f.answer(screen, "road", false);
         const QColor yellow(255, 255, 0), face = WordButtons::buttonFace();
         QCOMPARE(log.colours.mid(0, 3), QList<QColor>({yellow, face, yellow}));
+        // The click (20 ms) and "not_right.wav" (100 ms) end at 120 ms.
+        const QString yellowName = yellow.name(), faceName = face.name();
+        QCOMPARE(log.entries.mid(0, 3), QStringList({"1120 | not_right.wav | " + yellowName,
+                                                     "2120 | not_right.wav | " + faceName,
+                                                     "3120 | not_right.wav | " + yellowName}));
         QCOMPARE(WordButtons::backColour(road), face);
         QCOMPARE(road->grab().toImage().pixelColor(4, 4), face);
         QCOMPARE(screen->PracticeItem(), 2);

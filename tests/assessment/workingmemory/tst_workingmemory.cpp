@@ -10,6 +10,7 @@
 #include "platform/Clock.h"
 #include "platform/InputGate.h"
 #include "platform/TenthsTimer.h"
+#include "platform/Twips.h"
 
 #include <QFileInfo>
 #include <QPushButton>
@@ -254,8 +255,31 @@ private slots:
         QCOMPARE(Navigation::currentName(), QStringLiteral("Form42"));
     }
 
-    // Digits and Enter during the demonstration are not taken; only F4 is.
-    void keysBeforeTheFirstPracticeItemAreIgnored()
+    // Each screen carries its own caption, and its off-screen accept control its own caption, place and size.
+    void captionsAndAcceptControl_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("acceptCaption");
+        QTest::addColumn<QRect>("acceptPlace"); // twips
+        QTest::newRow("practice") << "Form46" << "Accept Keypresses" << QRect(-2000, 2160, 1815, 495);
+        QTest::newRow("test") << "Form47" << "Accept Key Press" << QRect(-3000, 3000, 1695, 375);
+    }
+    void captionsAndAcceptControl()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, acceptCaption);
+        QFETCH(QRect, acceptPlace);
+        openScreen(qPrintable(form));
+        QCOMPARE(Navigation::current()->windowTitle(), form);
+        auto *accept = child<QPushButton>("Command3");
+        QCOMPARE(accept->text(), acceptCaption);
+        QCOMPARE(accept->geometry(),
+                 kivo::twipsRect(acceptPlace.left(), acceptPlace.top(), acceptPlace.width(), acceptPlace.height()));
+    }
+
+    // Outside an answer window digits and deletion click, and show while the display is up (the demonstration's
+    // ticks 53 to 61); Enter and Space answer nothing. The typed answer starts afresh when the window opens.
+    void keysOutsideAnAnswerWindow()
     {
         openScreen("Form46");
         DigitSpanPracticeScreen *s = practice();
@@ -263,9 +287,29 @@ private slots:
             s->Timer3_Timer();
         played();
         type("64\n");
-        QVERIFY(played().isEmpty());
+        QTest::keyClick(child("Command3"), Qt::Key_Space);
+        QCOMPARE(played(), QStringList({"miniklik.wav", "miniklik.wav"}));
+        QCOMPARE(s->displayText(), QStringLiteral("64")); // the first digit replaced the demonstration's "81"
+        QTest::keyClick(child("Command3"), Qt::Key_Delete);
+        QCOMPARE(played(), QStringList({"miniklik.wav"}));
+        QCOMPARE(s->displayText(), QStringLiteral("6"));
         QCOMPARE(s->practiceAttempts(), 0);
-        QCOMPARE(s->displayText(), QStringLiteral("81"));
+        for (int tick = 60; tick <= 106; ++tick)
+            s->Timer3_Timer();
+        QVERIFY(s->answerWindowOpen());
+        QCOMPARE(s->typedAnswer(), QString());
+        QCOMPARE(s->practiceAttempts(), 0);
+
+        // Before the first item of the test is spoken.
+        openScreen("Form47");
+        type("8\n");
+        QCOMPARE(played(), QStringList({"miniklik.wav"}));
+        QCOMPARE(testScreen()->typedAnswer(), QStringLiteral("8"));
+        QCOMPARE(testScreen()->run().answer(1), QStringLiteral("not attempted"));
+        testScreen()->Timer1_Timer();
+        QVERIFY(testScreen()->answerWindowOpen());
+        QCOMPARE(testScreen()->run().currentItem(), 1);
+        QCOMPARE(testScreen()->typedAnswer(), QString());
     }
 
     // Runs of the test: what is heard and what the DigitSpan row and People hold afterwards.
@@ -339,8 +383,11 @@ private slots:
     {
         openScreen("Form47");
         testScreen()->Timer1_Timer();
-        for (const QString &a : kRight)
+        for (const QString &a : kRight) {
+            if (&a == &kRight.last())
+                kivo::TenthsTimer::advanceManualClock(8); // the end falls on 111.128 s
             answer(a);
+        }
         QStringList order;
         for (const QString &name : kivo::SoundPlayer::played()) {
             const QString file = QFileInfo(name).fileName();
@@ -353,8 +400,40 @@ private slots:
                                                   "digits_increase item13 item14 digits_increase item15 item16"));
         // After item 1's wave file: 1 s, 2.345 s, two clicks and the accepting click; then for each later item
         // 4 s of pauses, its 0.1 s wave file, 2.345 s, its digits' clicks and the accepting click, and 0.1 s for each
-        // of the seven new lengths: 3.645 + 15 x 6.545 + 8.6 + 0.7 s.
-        QCOMPARE(digitSpan("TestOverallTime").toString(), QStringLiteral("111.12"));
+        // of the seven new lengths: 3.645 + 15 x 6.545 + 8.6 + 0.7 s, and 8 ms more; rounded to hundredths.
+        QCOMPARE(digitSpan("TestOverallTime").toString(), QStringLiteral("111.13"));
+    }
+
+    // An item left to run out: with its digits typed they are accepted with the key click that Enter would give;
+    // with others the item stays unanswered and no click sounds. Either way the next item follows.
+    void timeOut_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("right digits") << "85" << "85";
+        QTest::newRow("one digit") << "8" << "not attempted";
+    }
+    void timeOut()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, answer);
+        openScreen("Form47");
+        DigitSpanTestScreen *s = testScreen();
+        s->Timer1_Timer();
+        type(keys);
+        played();
+        kivo::TenthsTimer::advanceManualClock(13990 - 100 * keys.size()); // each click took 0.1 s of the 14
+        s->Timer2_Timer();
+        QVERIFY(played().isEmpty()); // not yet
+        kivo::TenthsTimer::advanceManualClock(10);
+        s->Timer2_Timer();
+        QStringList heard = {"beep.wav", "item02.wav"};
+        if (answer == keys)
+            heard.prepend("miniklik.wav");
+        QCOMPARE(played(), heard);
+        QCOMPARE(s->run().answer(1), answer);
+        QCOMPARE(s->run().time(1), 140);
+        QCOMPARE(s->run().currentItem(), 2);
     }
 
     // Keys pressed while an item is spoken are kept and typed once its answer window opens.

@@ -129,6 +129,9 @@ FineTuningScreen::FineTuningScreen(QWidget *parent) : kivo::ScreenBase(parent)
     m_text4 = textBox(frame3, "Text4", 1920, 1680, 6000);
     m_text3->setMaxLength(50);
     m_text4->setMaxLength(50);
+    kivo::ScreenParts::nameByLabel(m_text1, lblId);
+    kivo::ScreenParts::nameByLabel(m_text3, lblSurname);
+    kivo::ScreenParts::nameByLabel(m_text4, lblForename);
     m_combo2 = list(frame3, "Combo2", 1920, 2280, 900);
     m_combo3 = list(frame3, "Combo3", 2820, 2280, 1800);
     m_combo4 = list(frame3, "Combo4", 4620, 2280, 1300);

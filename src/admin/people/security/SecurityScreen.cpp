@@ -158,6 +158,7 @@ SecurityScreen::SecurityScreen(QWidget *parent) : kivo::ScreenBase(parent)
     QLabel *passwordLabel = AdminLook::label(frame5, "Label13", QStringLiteral("Password"), 120, 1380, 3135, 240);
     m_text2 = textBox(frame5, "Text2", 120, 1620, 3135);
     m_text2->setEchoMode(QLineEdit::Password);
+    kivo::ScreenParts::nameByLabel(m_text2, passwordLabel);
     QLabel *dobCaption = nullptr;
     QLabel *showCaption = nullptr;
     optionPanel(frame5, "Frame3", QStringLiteral("Use D.O.B. as password"), 120, 2040, 3135, &dobCaption,
@@ -173,8 +174,9 @@ SecurityScreen::SecurityScreen(QWidget *parent) : kivo::ScreenBase(parent)
     QGroupBox *frame8 = groupFrame(frame, "Frame8", QStringLiteral("Change the name of a Group/Class"), 240, 8160, 9255, 855);
     AdminLook::label(frame8, "Label14", QStringLiteral("From..."), 120, 360, 720, 255);
     m_combo4 = dropDown(frame8, "Combo4", 840, 330, 3255);
-    AdminLook::label(frame8, "Label15", QStringLiteral("to..."), 4200, 360, 540, 255);
+    QLabel *toLabel = AdminLook::label(frame8, "Label15", QStringLiteral("to..."), 4200, 360, 540, 255);
     m_text3 = textBox(frame8, "Text3", 4740, 330, 2760);
+    kivo::ScreenParts::nameByLabel(m_text3, toLabel);
     m_change = greyButton(frame8, "HotLabel4", QStringLiteral("Change "), 7620, 270, 1515, 480);
 
     QGroupBox *frame7 = groupFrame(frame, "Frame7", QStringLiteral("Add new Group/Class"), 9840, 8160, 5295, 855);

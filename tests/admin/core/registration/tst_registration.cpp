@@ -8,6 +8,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/FaultInjection.h"
 #include "platform/db/ConnectionString.h"
+#include "SpokenName.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -137,6 +138,9 @@ void TestRegistration::readyOneSecondAfterOpening()
     QCOMPARE(child<QComboBox>("Combo3")->currentText(), QStringLiteral("January"));
     QCOMPARE(child<QComboBox>("Combo5")->currentText(), QStringLiteral("Male"));
     QVERIFY(!child<QFrame>("Shape2")->isVisibleTo(m_form));
+    // A screen reader tells the name boxes by their labels, not by the frame they sit in.
+    QCOMPARE(spokenName(child("Text3")), QStringLiteral("Surname:"));
+    QCOMPARE(spokenName(child("Text4")), QStringLiteral("Forename(s):"));
     // The entry frame is light grey inside, as its Save button is.
     const QImage frame2 = child("Frame2")->grab().toImage();
     QCOMPARE(QColor(frame2.pixel(20, frame2.height() - 20)), QColor(0xE0, 0xE0, 0xE0));

@@ -7,6 +7,7 @@
 #include "platform/SoundPlayer.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionString.h"
+#include "SpokenName.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -172,6 +173,10 @@ void TestFineTuning::showsTheFirstPersonWithDateAndTests()
     QCOMPARE(child<QLineEdit>("Text3")->text(), QStringLiteral("Brown"));
     QCOMPARE(child<QLineEdit>("Text4")->text(), QStringLiteral("Amy"));
     QVERIFY(!child<QLineEdit>("Text3")->isEnabled());
+    // A screen reader tells the boxes by their labels, not by the frame they sit in.
+    QCOMPARE(spokenName(child("Text1")), QStringLiteral("User ID:"));
+    QCOMPARE(spokenName(child("Text3")), QStringLiteral("Surname:"));
+    QCOMPARE(spokenName(child("Text4")), QStringLiteral("Forename(s):"));
     // 29 February of a leap year.
     QCOMPARE(child<QComboBox>("Combo2")->count(), 29);
     QCOMPARE(child<QComboBox>("Combo2")->currentIndex(), 28);

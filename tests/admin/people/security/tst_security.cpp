@@ -11,6 +11,7 @@
 #include "platform/db/FaultInjection.h"
 #include "platform/grid/SpreadsheetGrid.h"
 #include "platform/db/ConnectionString.h"
+#include "SpokenName.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -179,6 +180,9 @@ void TestSecurity::showsEveryonesSettingsWithoutPasswords()
     auto *box = child<QLineEdit>("Text2");
     QCOMPARE(box->echoMode(), QLineEdit::Password);
     QCOMPARE(box->text(), QStringLiteral("********")); // a mask, never the hash
+    // A screen reader tells the boxes by their labels, not by the frame they sit in.
+    QCOMPARE(spokenName(box), QStringLiteral("Password"));
+    QCOMPARE(spokenName(child("Text3")), QStringLiteral("to..."));
     QVERIFY(child<QRadioButton>("Option2")->isChecked());
     QVERIFY(child<QRadioButton>("Option7")->isChecked());
     // A group stored in other letters is shown as the listed group.
