@@ -11,6 +11,8 @@
 
 #include <optional>
 
+class QRandomGenerator;
+
 namespace kivo {
 class Connection;
 }
@@ -50,5 +52,8 @@ kivo::WordTestMarks wordMarks(const kivo::WordTestBlockCounts &counts);
 // The sixteen right digit strings, and answers with the first `exact` items typed right.
 kivo::DigitSpanAnswers spanItems();
 kivo::DigitSpanAnswers spanAnswers(int exact);
+// The answers of a person who took all five tests, drawn from `random`: every verbal item right, the
+// rest spread over their whole range.
+StoredAnswers randomAnswers(QRandomGenerator &random);
 
 } // namespace scoringfixture
