@@ -16,7 +16,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -32,16 +31,7 @@ namespace {
 QString makeDatabase(const QTemporaryDir &dir, int persons)
 {
     const QString path = dir.filePath(QStringLiteral("KIVORuzaData%1.mdb").arg(persons));
-    QRandomGenerator random(31);
-    Connection db;
-    fx::createDatabase(db, path);
-    Transaction t(db);
-    for (int i = 0; i < persons; ++i) {
-        const fx::StoredAnswers a = fx::randomAnswers(random);
-        fx::addPerson(db, QStringLiteral("P%1").arg(i, 6, 10, QLatin1Char('0')),
-                      QStringLiteral("Surname%1").arg(random.bounded(100000)), {1, 1, 1, 1, 1}, a);
-    }
-    t.commit();
+    fx::createCompleteDatabase(path, persons);
     return path;
 }
 

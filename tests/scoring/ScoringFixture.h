@@ -11,8 +11,6 @@
 
 #include <optional>
 
-class QRandomGenerator;
-
 namespace kivo {
 class Connection;
 }
@@ -52,8 +50,8 @@ kivo::WordTestMarks wordMarks(const kivo::WordTestBlockCounts &counts);
 // The sixteen right digit strings, and answers with the first `exact` items typed right.
 kivo::DigitSpanAnswers spanItems();
 kivo::DigitSpanAnswers spanAnswers(int exact);
-// The answers of a person who took all five tests, drawn from `random`: every verbal item right, the
-// rest spread over their whole range.
-StoredAnswers randomAnswers(QRandomGenerator &random);
+// A database at `path` with `persons` persons who took all five tests (User IDs P000000 on), every
+// verbal item right and the other answers drawn at random over their whole range; for the benchmarks.
+void createCompleteDatabase(const QString &path, int persons);
 
 } // namespace scoringfixture
