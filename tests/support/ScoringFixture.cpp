@@ -6,6 +6,7 @@
 #include "platform/db/SqlText.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QStringList>
 
 using namespace kivo;
@@ -159,6 +160,29 @@ DigitSpanAnswers spanAnswers(int exact)
     for (int n = exact + 1; n <= DigitSpanItemCount; ++n)
         answers[n] = QStringLiteral("not attempted");
     return answers;
+}
+
+void createCompleteDatabase(const QString &path, int persons)
+{
+    QRandomGenerator random(31);
+    Connection db;
+    createDatabase(db, path);
+    Transaction t(db);
+    for (int i = 0; i < persons; ++i) {
+        StoredAnswers a;
+        a.reasoning = reasoningPassedUpTo(6 + random.bounded(51));
+        VerbalAnswers words;
+        for (int n = 1; n <= VerbalItemCount; ++n)
+            words[n] = QStringLiteral("link%1").arg(n);
+        a.requested = a.chosen = words;
+        a.recognition = wordMarks({random.bounded(13), random.bounded(13), random.bounded(13), random.bounded(13)});
+        a.construction = wordMarks({random.bounded(13), random.bounded(13), random.bounded(13), random.bounded(13)});
+        a.spanRequested = spanItems();
+        a.spanChosen = spanAnswers(random.bounded(17));
+        addPerson(db, QStringLiteral("P%1").arg(i, 6, 10, QLatin1Char('0')),
+                  QStringLiteral("Surname%1").arg(random.bounded(100000)), {1, 1, 1, 1, 1}, a);
+    }
+    t.commit();
 }
 
 } // namespace scoringfixture

@@ -50,5 +50,8 @@ kivo::WordTestMarks wordMarks(const kivo::WordTestBlockCounts &counts);
 // The sixteen right digit strings, and answers with the first `exact` items typed right.
 kivo::DigitSpanAnswers spanItems();
 kivo::DigitSpanAnswers spanAnswers(int exact);
+// A database at `path` with `persons` persons who took all five tests (User IDs P000000 on), every
+// verbal item right and the other answers drawn at random over their whole range; for the benchmarks.
+void createCompleteDatabase(const QString &path, int persons);
 
 } // namespace scoringfixture

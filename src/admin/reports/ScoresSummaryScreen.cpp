@@ -300,9 +300,7 @@ void ScoresSummaryScreen::Sort_By_Risk()
 void ScoresSummaryScreen::fillCell(int col, const QString &text, const QColor &back)
 {
     m_grid->setActiveCol(col);
-    m_grid->setActiveText(text);
-    if (back.isValid())
-        m_grid->setActiveBackColor(back);
+    m_grid->setActiveCell(text, back);
 }
 
 void ScoresSummaryScreen::Fill_And_Colour_Cell(int col, int rating)

@@ -12,6 +12,13 @@
 
 namespace kivo {
 
+namespace {
+// A connection is used by the thread that opened it, one statement at a time, so SQLite need not lock it
+// on every call: reading a column otherwise takes and releases a lock, a third of the time a scoring of
+// everybody spends reading its rows.
+constexpr int kOneThread = SQLITE_OPEN_NOMUTEX;
+} // namespace
+
 Connection::~Connection()
 {
     close();
@@ -33,7 +40,7 @@ void Connection::openFile(const QString &path, bool readOnly)
     const QString absolute = QFileInfo(path).absoluteFilePath();
     sqlite3 *db = nullptr;
     const int rc = sqlite3_open_v2(absolute.toUtf8().constData(), &db,
-                                   readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, nullptr);
+                                   (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | kOneThread, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close(db);
@@ -78,7 +85,7 @@ void Connection::createFile(const QString &path)
         throw DbError(SQLITE_CANTOPEN, QStringLiteral("KivoDb"), QStringLiteral("The file exists already: %1").arg(path));
     const QString absolute = QFileInfo(path).absoluteFilePath();
     sqlite3 *db = nullptr;
-    const int rc = sqlite3_open_v2(absolute.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc = sqlite3_open_v2(absolute.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | kOneThread, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close(db);

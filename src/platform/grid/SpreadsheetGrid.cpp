@@ -40,25 +40,37 @@ void SpreadsheetGrid::setActiveCol(int col)
     m_col = std::max(col, 1);
 }
 
-QTableWidgetItem *SpreadsheetGrid::activeItem()
+void SpreadsheetGrid::writeActive(const QString *text, const QColor *back)
 {
     if (m_row > rowCount())
         setRowCount(m_row);
     if (m_col > columnCount())
         setColumnCount(m_col);
-    QTableWidgetItem *it = item(m_row - 1, m_col - 1);
-    if (!it) {
-        it = new QTableWidgetItem;
-        it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        it->setTextAlignment(m_columnAlignment.value(m_col - 1, defaultAlignment));
-        setItem(m_row - 1, m_col - 1, it);
+    const auto write = [&](QTableWidgetItem *it) {
+        if (text)
+            it->setText(*text);
+        if (back) {
+            it->setBackground(*back);
+            // Keep the text readable on the dark fills.
+            it->setForeground(qGray(back->rgb()) < 96 ? QColor(Qt::white) : QColor(Qt::black));
+        }
+    };
+    if (QTableWidgetItem *it = item(m_row - 1, m_col - 1)) {
+        write(it);
+        return;
     }
-    return it;
+    // A new cell is made whole before it joins the table: the view then hears of it once, not once for
+    // each of its properties, which on a sheet of thousands of rows is most of the filling's time.
+    auto *it = new QTableWidgetItem;
+    it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    it->setTextAlignment(m_columnAlignment.value(m_col - 1, defaultAlignment));
+    write(it);
+    setItem(m_row - 1, m_col - 1, it);
 }
 
 void SpreadsheetGrid::setActiveText(const QString &text)
 {
-    activeItem()->setText(text);
+    writeActive(&text, nullptr);
 }
 
 void SpreadsheetGrid::setActiveText(int value)
@@ -68,10 +80,12 @@ void SpreadsheetGrid::setActiveText(int value)
 
 void SpreadsheetGrid::setActiveBackColor(const QColor &color)
 {
-    QTableWidgetItem *it = activeItem();
-    it->setBackground(color);
-    // Keep the text readable on the dark fills.
-    it->setForeground(qGray(color.rgb()) < 96 ? QColor(Qt::white) : QColor(Qt::black));
+    writeActive(nullptr, &color);
+}
+
+void SpreadsheetGrid::setActiveCell(const QString &text, const QColor &back)
+{
+    writeActive(&text, back.isValid() ? &back : nullptr);
 }
 
 QString SpreadsheetGrid::cellText(int row, int col) const

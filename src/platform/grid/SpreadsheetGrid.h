@@ -29,6 +29,8 @@ public:
     void setActiveText(const QString &text); // one blank shows an empty cell
     void setActiveText(int value);
     void setActiveBackColor(const QColor &color);
+    // Text and back colour at once; an invalid colour leaves the back colour as it is.
+    void setActiveCell(const QString &text, const QColor &back);
 
     // Any cell, from 1; an empty text and an invalid colour where nothing was written.
     QString cellText(int row, int col) const;
@@ -78,7 +80,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    QTableWidgetItem *activeItem();
+    // Writes the active cell's text and back colour (either may be left out).
+    void writeActive(const QString *text, const QColor *back);
     double charWidth() const;
     void onHeaderClicked(int section);
 

@@ -14,7 +14,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
@@ -30,28 +29,7 @@ int main(int argc, char **argv)
     const int persons = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 2500;
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("KIVORuzaData.mdb"));
-    QRandomGenerator random(31);
-    Connection db;
-    fx::createDatabase(db, path);
-    {
-        Transaction t(db);
-        for (int i = 0; i < persons; ++i) {
-            fx::StoredAnswers a;
-            a.reasoning = fx::reasoningPassedUpTo(6 + random.bounded(51));
-            VerbalAnswers words;
-            for (int n = 1; n <= VerbalItemCount; ++n)
-                words[n] = QStringLiteral("link%1").arg(n);
-            a.requested = a.chosen = words;
-            a.recognition = fx::wordMarks({random.bounded(13), random.bounded(13), random.bounded(13), random.bounded(13)});
-            a.construction = fx::wordMarks({random.bounded(13), random.bounded(13), random.bounded(13), random.bounded(13)});
-            a.spanRequested = fx::spanItems();
-            a.spanChosen = fx::spanAnswers(random.bounded(17));
-            fx::addPerson(db, QStringLiteral("P%1").arg(i, 6, 10, QLatin1Char('0')),
-                          QStringLiteral("Surname%1").arg(random.bounded(100000)), {1, 1, 1, 1, 1}, a);
-        }
-        t.commit();
-    }
-    db.close();
+    fx::createCompleteDatabase(path, persons);
 
     adminState().dataConnectionString = connectionStringFor(path);
     registerAdminScreens();

@@ -1,6 +1,7 @@
-// How soon KivoShell paints its first window, against the smallest Qt window program, started side by side in
-// turns. Run by hand under a display (for example: xvfb-run -a build/tests/bench_firstpaint 30).
-// Goal: the shell's median within 1.2 times the minimal window's.
+// How soon KivoShell shows its first text ("Please wait..."), against the smallest Qt program that shows a
+// window with a text, started side by side in turns. Run by hand under a display (for example:
+// xvfb-run -a build/tests/bench_firstpaint 30). Goal: the shell's median within 1.2 times the minimal
+// window's. The first paint of any kind (the shell's black screen before its text) is printed beside it.
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
@@ -20,8 +21,22 @@ long long monotonicNs()
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
-// Milliseconds from the start of the process to its first paint, or -1.
-double firstPaintMs(const QString &program, const QString &probe)
+struct Paints
+{
+    double anyMs = -1;  // the first paint of any window
+    double textMs = -1; // the first paint that shows a text, once it has reached the window
+};
+
+// Milliseconds from the start of the process to the probe's stamp `what`, or -1.
+double stampMs(const QByteArray &seen, const char *what, long long started)
+{
+    const QByteArray mark = QByteArray(what) + ' ';
+    const int at = seen.indexOf(mark);
+    const int eol = at < 0 ? -1 : seen.indexOf('\n', at);
+    return eol < 0 ? -1 : (seen.mid(at + mark.size(), eol - at - mark.size()).toLongLong() - started) / 1e6;
+}
+
+Paints firstPaints(const QString &program, const QString &probe)
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -31,22 +46,17 @@ double firstPaintMs(const QString &program, const QString &probe)
     process.setReadChannel(QProcess::StandardError);
     const long long started = monotonicNs();
     process.start(program, {});
-    double ms = -1;
+    Paints paints;
     QByteArray seen;
     while (process.waitForReadyRead(10000) || process.state() == QProcess::Running) {
         seen += process.readAllStandardError();
-        const int at = seen.indexOf("FIRSTPAINT ");
-        const int eol = at < 0 ? -1 : seen.indexOf('\n', at);
-        if (eol > 0) {
-            ms = (seen.mid(at + 11, eol - at - 11).toLongLong() - started) / 1e6;
-            break;
-        }
-        if (process.state() != QProcess::Running)
+        paints = {stampMs(seen, "FIRSTPAINT", started), stampMs(seen, "FIRSTTEXT", started)};
+        if (paints.textMs >= 0 || process.state() != QProcess::Running)
             break;
     }
     process.kill();
     process.waitForFinished(5000);
-    return ms;
+    return paints;
 }
 
 double median(std::vector<double> v)
@@ -60,23 +70,37 @@ double median(std::vector<double> v)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 20;
+    int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 20;
     const QString tests = QCoreApplication::applicationDirPath();
     const QString probe = tests + QStringLiteral("/libfirstpaintprobe.so");
     const QString minimal = tests + QStringLiteral("/minimal_window");
     const QString shell = QStringLiteral(KIVO_PROGRAM_DIR "/KivoShell");
 
-    std::vector<double> minimalMs, shellMs;
+    std::vector<double> minimalAny, minimalText, shellAny, shellText;
     for (int i = 0; i < rounds; ++i) {
-        minimalMs.push_back(firstPaintMs(minimal, probe));
-        shellMs.push_back(firstPaintMs(shell, probe));
+        const Paints fromMinimal = firstPaints(minimal, probe);
+        const Paints fromShell = firstPaints(shell, probe);
+        // A round counts only when both programs showed their text.
+        if (fromMinimal.textMs <= 0 || fromShell.textMs <= 0) {
+            std::printf("round %d: no text seen (minimal %.1f ms, shell %.1f ms)\n", i + 1, fromMinimal.textMs,
+                        fromShell.textMs);
+            continue;
+        }
+        minimalAny.push_back(fromMinimal.anyMs);
+        minimalText.push_back(fromMinimal.textMs);
+        shellAny.push_back(fromShell.anyMs);
+        shellText.push_back(fromShell.textMs);
     }
-    const double m = median(minimalMs), s = median(shellMs);
-    if (m <= 0 || s <= 0) {
-        std::printf("no first paint seen (minimal %.1f ms, shell %.1f ms): is a display set?\n", m, s);
+    if (minimalText.empty()) {
+        std::printf("no text painted in any round: is a display set?\n");
         return 1;
     }
-    std::printf("first paint, median of %d: minimal window %.1f ms, KivoShell %.1f ms, ratio %.2f (goal at most 1.20)\n",
+    rounds = int(minimalText.size());
+    const double m = median(minimalText), s = median(shellText);
+    std::printf("first paint of any kind, median of %d: minimal window %.1f ms, KivoShell %.1f ms\n", rounds,
+                median(minimalAny), median(shellAny));
+    std::printf("first text shown, median of %d: minimal window %.1f ms, KivoShell %.1f ms, ratio %.2f (goal at most "
+                "1.20)\n",
                 rounds, m, s, s / m);
     return 0;
 }

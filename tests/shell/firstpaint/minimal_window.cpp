@@ -1,11 +1,12 @@
-// The yardstick: the smallest Qt widget program that shows a window.
+// The yardstick: the smallest Qt widget program that shows a window with a text in it.
 #include <QApplication>
-#include <QWidget>
+#include <QLabel>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QWidget window;
+    QLabel window(QStringLiteral("Please wait..."));
+    window.setAlignment(Qt::AlignCenter);
     window.resize(558, 402);
     window.show();
     return app.exec();

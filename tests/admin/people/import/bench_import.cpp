@@ -1,11 +1,15 @@
-// Import timings against their goals, run by hand (build target bench_import):
-//  - 2,500 lines with passwords: wall time within 1.2x of lines x one hash's time / hashing workers;
+// Import timings against their goals, run by hand (build target bench_import; bench_import [turns]):
+//  - 2,500 lines with passwords: wall time within 1.2x of the hashing floor, measured in the same run and in
+//    turns with the import: as many bare Argon2id hashes at the program's parameters, shared out over as
+//    many worker processes (on a machine whose cores share their memory bandwidth, eight workers do not
+//    hash eight times as fast as one, so the floor cannot be worked out from one hash);
 //  - 2,500 lines without passwords: under 1 s;
 //  - a 1 MB file without passwords: how long the write transaction holds the database (a figure);
 //  - peak memory of the whole run, the hashing workers included, under 400 MB.
 #include "admin/people/import/ImportRules.h"
 #include "admin/people/import/PupilImport.h"
 #include "common/Password.h"
+#include "common/PasswordForm.h"
 #include "common/Schema.h"
 #include "platform/db/Connection.h"
 
@@ -20,9 +24,14 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
+#include <vector>
+
+#include <sodium.h>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -118,6 +127,49 @@ Timing import(const QTemporaryDir &dir, const QString &name, const QList<kivo::I
     return {total.nsecsElapsed() / 1e9, writing.isValid() ? writing.nsecsElapsed() / 1e9 : 0};
 }
 
+// Seconds for `count` bare hashes at the program's parameters, shared out over `workers` forked processes.
+double hashingFloor(int count, int workers)
+{
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<pid_t> started;
+    for (int w = 0; w < workers; ++w) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            char out[crypto_pwhash_STRBYTES];
+            for (int n = w; n < count; n += workers) {
+                const QByteArray text = QStringLiteral("pw%1").arg(n).toUtf8();
+                if (crypto_pwhash_str(out, text.constData(), static_cast<unsigned long long>(text.size()),
+                                      kivo::passwordform::kOpsLimit, kivo::passwordform::kMemLimit) != 0)
+                    ::_exit(1);
+            }
+            ::_exit(0);
+        }
+        if (pid < 0) {
+            std::perror("fork");
+            std::exit(1);
+        }
+        started.push_back(pid);
+    }
+    bool failed = false;
+    for (pid_t pid : started) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        failed = failed || !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+    }
+    if (failed) {
+        std::printf("a bare hash could not be made\n");
+        std::exit(1);
+    }
+    return clock.nsecsElapsed() / 1e9;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
 void verdict(const char *what, double value, double goal, const char *unit)
 {
     std::printf("%-52s %9.3f %s   goal < %9.3f %s   %s\n", what, value, unit, goal, unit, value < goal ? "MET" : "NOT MET");
@@ -131,20 +183,25 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     constexpr int lines = 2500;
 
-    QElapsedTimer one;
-    one.start();
-    constexpr int samples = 16;
-    for (int i = 0; i < samples; ++i)
-        kivo::hashPassword(QStringLiteral("sample%1").arg(i));
-    const double hash = one.nsecsElapsed() / 1e9 / samples;
-    const int threads = kivo::hashingWorkers(lines);
-    std::printf("one hash: %.1f ms; hashing workers: %d\n", hash * 1000, threads);
+    const int turns = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    kivo::passwordform::ensureSodium();
 
-    const Timing withPasswords = import(dir, QStringLiteral("a.mdb"), records(lines, true));
-    const double ideal = lines * hash / threads;
-    std::printf("2,500 lines with passwords: %.3f s (write transaction %.3f s); lines x hash / workers = %.3f s\n",
-                withPasswords.total, withPasswords.transaction, ideal);
-    verdict("2,500 lines with passwords, x of the ideal", withPasswords.total / ideal, 1.2, "x");
+    const QList<kivo::ImportRecord> passworded = records(lines, true);
+    const int threads = kivo::hashingWorkers(lines);
+    std::printf("hashing workers: %d; %d turns of the bare hashes and the import\n", threads, turns);
+    std::vector<double> floors, imports, ratios;
+    for (int turn = 1; turn <= turns; ++turn) {
+        const double bare = hashingFloor(lines, threads);
+        const Timing withPasswords = import(dir, QStringLiteral("a%1.mdb").arg(turn), passworded);
+        floors.push_back(bare);
+        imports.push_back(withPasswords.total);
+        ratios.push_back(withPasswords.total / bare);
+        std::printf("turn %d: %d bare hashes over %d workers %.3f s; 2,500 lines with passwords %.3f s (write "
+                    "transaction %.3f s); ratio %.3f\n",
+                    turn, lines, threads, bare, withPasswords.total, withPasswords.transaction, ratios.back());
+    }
+    std::printf("medians: bare hashes %.3f s, import %.3f s\n", median(floors), median(imports));
+    verdict("2,500 lines with passwords, x of the hashing floor", median(ratios), 1.2, "x");
 
     const Timing without = import(dir, QStringLiteral("b.mdb"), records(lines, false));
     verdict("2,500 lines without passwords", without.total, 1.0, "s");
