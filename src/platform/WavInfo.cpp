@@ -88,7 +88,7 @@ std::optional<WavInfo> parseWavInfo(const QByteArray &bytes, qint64 fileSize, QS
                 fail(error, QStringLiteral("data chunk before format chunk"));
                 return std::nullopt;
             }
-            // A file cut short holds less than its header claims; time what is there.
+            // A file cut short holds less than its header claims: dataBytes is what is there.
             info.dataOffset = body;
             info.declaredBytes = size;
             info.dataBytes = qMax<qint64>(0, qMin<qint64>(size, fileSize - body));

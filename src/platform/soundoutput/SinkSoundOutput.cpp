@@ -29,11 +29,11 @@ QAudioFormat::SampleFormat sampleFormat(const kivo::PcmSound &sound)
     }
 }
 
-class EffectSoundOutput : public kivo::SoundOutput
+class SinkSoundOutput : public kivo::SoundOutput
 {
 public:
     using SoundOutput::SoundOutput;
-    ~EffectSoundOutput() override { stop(); }
+    ~SinkSoundOutput() override { stop(); }
 
     void play(const kivo::PcmSound &sound) override
     {
@@ -71,5 +71,5 @@ private:
 
 extern "C" Q_DECL_EXPORT kivo::SoundOutput *kivoCreateSoundOutput(QObject *parent)
 {
-    return new EffectSoundOutput(parent);
+    return new SinkSoundOutput(parent);
 }
