@@ -1,6 +1,7 @@
 #include "platform/grid/GridPrinter.h"
 
 #include "platform/Fonts.h"
+#include "platform/PrintDialogs.h"
 #include "platform/grid/PrintMarkup.h"
 
 #include <QFontMetricsF>
@@ -315,8 +316,9 @@ bool printGrid(const GridPrintJob &job, QPrinter &printer, QString *error)
             p.setPen(Qt::black);
         }
     }
-    if (!p.end() || printer.printerState() == QPrinter::Error)
-        return fail(QStringLiteral("The printout could not be finished."));
+    QString why;
+    if (!PrintDialogs::endPrint(p, printer, &why))
+        return fail(why);
     return true;
 }
 

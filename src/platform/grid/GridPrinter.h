@@ -35,7 +35,7 @@ struct GridPrintJob
 
 // Lays the rows out over as many pages as they need, with the header, the column headers and the
 // footer on every page. Other margins are 720 twips. Returns false with a reason when the printer
-// or its output file cannot be used.
+// or its output file cannot be used, or the print server does not take the job.
 bool printGrid(const GridPrintJob &job, QPrinter &printer, QString *error = nullptr);
 
 } // namespace kivo

@@ -1,5 +1,6 @@
 #include "platform/report/ReportOutput.h"
 
+#include "platform/PrintDialogs.h"
 #include "platform/report/ReportSurface.h"
 
 #include <QBuffer>
@@ -252,12 +253,7 @@ bool printReport(const ReportSurface &page, QPrinter &printer, QString *error)
     }
     beginTwips(p, printer.resolution() / twipsPerInch);
     paintReport(p, page);
-    if (!p.end()) {
-        if (error)
-            *error = QStringLiteral("The printer did not finish the page.");
-        return false;
-    }
-    return true;
+    return PrintDialogs::endPrint(p, printer, error);
 }
 
 } // namespace kivo

@@ -1,4 +1,5 @@
 #include "PdfReadBack.h"
+#include "PrintServer.h"
 
 #include "admin/reports/IndividualReport.h"
 #include "admin/reports/ReportPreviewDialog.h"
@@ -598,6 +599,18 @@ private slots:
         clickCommand(&dialog, "HotLabel2");
         QCOMPARE(Prompt::shown().size(), 1);
         QVERIFY(Prompt::shown().first().text.startsWith(QStringLiteral("The report could not be printed.")));
+
+        // So does a printer whose print server refuses the job.
+        QVERIFY2(printserver::running(), "the private print server is not running");
+        Prompt::clearShown();
+        PrintDialogs::printToPrinterNext(QStringLiteral("kivo-refusing"));
+        clickCommand(&dialog, "HotLabel2");
+        QCOMPARE(Prompt::shown().size(), 1);
+        QCOMPARE(Prompt::shown().first().text,
+                 QStringLiteral("The report could not be printed. The printer \"kivo-refusing\" did not take the job: "
+                                "Destination \"kivo-refusing\" is not accepting jobs."));
+        QCOMPARE(Prompt::shown().first().icon, PromptIcon::Warning);
+        Prompt::clearShown();
 
         QApplication::clipboard()->clear();
         clickCommand(&dialog, "HotLabel3");

@@ -1,4 +1,6 @@
 // The three sheet printouts, printed to PDF and read back as a reader would see them.
+#include "PrintServer.h"
+
 #include "admin/core/printsetups/PrintSetups.h"
 #include "admin/core/printsetups/SheetPrint.h"
 
@@ -121,7 +123,8 @@ private slots:
 
     void printCommand_data()
     {
-        QTest::addColumn<QString>("answer"); // "cancel", or the PDF's name in the test folder
+        // "cancel", the PDF's name in the test folder, or "printer:" and a queue of the print server
+        QTest::addColumn<QString>("answer");
         QTest::addColumn<int>("result");
         QTest::addColumn<QString>("box"); // title|icon|text ("#" the program's title), or empty for no box
 
@@ -133,6 +136,12 @@ private slots:
         QTest::newRow("printer fails: a warning with the reason, not the Printed box")
             << "no/such/folder/out.pdf" << int(kivo::SheetPrintResult::Failed)
             << "#|warning|The sheet could not be printed. The file \"@/no/such/folder/out.pdf\" could not be written.";
+        QTest::newRow("printer takes the job: the Printed box")
+            << "printer:tst_printsetups" << int(kivo::SheetPrintResult::Printed) << "Printed|info|" + done;
+        QTest::newRow("printer refuses the job: a warning with the server's reason, not the Printed box")
+            << "printer:kivo-refusing" << int(kivo::SheetPrintResult::Failed)
+            << "#|warning|The sheet could not be printed. The printer \"kivo-refusing\" did not take the job: "
+               "Destination \"kivo-refusing\" is not accepting jobs.";
     }
 
     void printCommand()
@@ -145,10 +154,18 @@ private slots:
         kivo::Prompt::clearShown();
         kivo::PrintDialogs::setScripted(true);
         kivo::PrintDialogs::clear();
-        if (answer == QLatin1String("cancel"))
+        const QString queue = answer.startsWith(QLatin1String("printer:")) ? answer.mid(8) : QString();
+        const bool ownQueue = queue.startsWith(QLatin1String("tst_"));
+        if (answer == QLatin1String("cancel")) {
             kivo::PrintDialogs::cancelNext();
-        else
+        } else if (!queue.isEmpty()) {
+            QVERIFY2(printserver::running(), "the private print server is not running");
+            kivo::PrintDialogs::printToPrinterNext(queue);
+            if (ownQueue)
+                QVERIFY(printserver::addQueue(queue));
+        } else {
             kivo::PrintDialogs::printToPdfNext(dir.filePath(answer));
+        }
 
         SpreadsheetGrid grid(10, 5);
         fillSummary(grid, 2);
@@ -167,10 +184,22 @@ private slots:
             QCOMPARE(shown[0].title + QLatin1Char('|') + icon + QLatin1Char('|') + shown[0].text,
                      QString(box).replace(QLatin1Char('@'), dir.path()).replace(QLatin1Char('#'), QGuiApplication::applicationDisplayName()));
         }
-        const QStringList pdfs = QDir(dir.path()).entryList({QStringLiteral("*.pdf")});
-        QCOMPARE(pdfs, result == int(kivo::SheetPrintResult::Printed) ? QStringList{QStringLiteral("out.pdf")} : QStringList{});
+        QString printed; // what reached the file or the printer's queue
+        if (ownQueue) {
+            const QStringList jobs = printserver::jobs(queue);
+            printed = dir.filePath(QStringLiteral("job.pdf"));
+            const bool copied = jobs.size() == 1 && QFile::copy(printserver::jobDocument(jobs.first()), printed);
+            QVERIFY(printserver::removeQueue(queue)); // and its jobs
+            QCOMPARE(jobs.size(), 1);
+            QVERIFY(copied);
+        } else {
+            const QStringList pdfs = QDir(dir.path()).entryList({QStringLiteral("*.pdf")});
+            QCOMPARE(pdfs, result == int(kivo::SheetPrintResult::Printed) && queue.isEmpty()
+                               ? QStringList{QStringLiteral("out.pdf")} : QStringList{});
+            printed = dir.filePath(answer);
+        }
         if (result == int(kivo::SheetPrintResult::Printed))
-            QCOMPARE(wordLines(pdfPages(dir.filePath(answer)).value(0)).value(0), QStringLiteral("Test College"));
+            QCOMPARE(wordLines(pdfPages(printed).value(0)).value(0), QStringLiteral("Test College"));
         kivo::Prompt::setScripted(false);
         kivo::PrintDialogs::setScripted(false);
     }
