@@ -249,6 +249,45 @@ private slots:
         QCOMPARE(lines.size(), top.size() + 4 + bottom.size());
     }
 
+    // Names, forenames and groups longer than their columns print whole on every sheet, the heading
+    // of a column narrower than its title too: the columns widen, and all shrink to fit the page.
+    void longTextsPrintWhole_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::newRow("scores summary") << 0;
+        QTest::newRow("security sheet") << 1;
+        QTest::newRow("import preview") << 2;
+    }
+
+    void longTextsPrintWhole()
+    {
+        QFETCH(int, which);
+        const SetUp setUps[] = {Print_Scores_Summary, Print_Security_Chart, Print_Import_Preview};
+        const QString name = QStringLiteral("Featherstonehaugh-Montgomery Bartholomew-Maximilian");
+        const QString group = QStringLiteral("Year 11 Advanced Mathematics Set");
+        QTemporaryDir dir;
+        SpreadsheetGrid grid(10, 5);
+        fillSummary(grid, 2);
+        grid.setColumnHeaders({"User ID", "Name", "D.O.B.", "WR", "WC", "Mem", "NVR", "VR", "Group/Class", "Date"});
+        grid.setColumnWidthChars(9, 3);
+        grid.setActiveRow(2);
+        grid.setActiveCol(2);
+        grid.setActiveText(name);
+        grid.setActiveCol(9);
+        grid.setActiveText(group);
+        QPrinter printer;
+        const QString pdf = pdfPath(dir, QStringLiteral("long"));
+        toPdf(printer, pdf);
+        QVERIFY(setUps[which](grid, printer, QStringLiteral("Test College"), nullptr));
+        const QStringList lines = wordLines(pdfPages(pdf).value(0));
+        const QString all = lines.join(QLatin1Char('\n'));
+        QVERIFY2(lines.contains(QStringLiteral("User ID Name D.O.B. WR WC Mem NVR VR Group/Class Date")), qPrintable(all));
+        QVERIFY2(lines.contains(QStringLiteral("USR0002ABC ") + name + QStringLiteral(" 01/02/85 3 4 7 3 2 ") + group
+                                + QStringLiteral(" 17/12/26")),
+                 qPrintable(all));
+        QVERIFY2(!all.contains(QChar(0x2026)) && !all.contains(QLatin1String("...")), qPrintable(all));
+    }
+
     void everyPageOfALongSheetHasItsHeaderFooterAndNumber()
     {
         QTemporaryDir dir;
