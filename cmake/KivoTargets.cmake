@@ -19,10 +19,18 @@ function(kivo_add_benchmark name)
   kivo_warnings(${name})
 endfunction()
 
-# kivo_add_test(name SOURCES ... LIBS ... [ENV ...] [TIMEOUT secs])
+# The private print server of the tests (tests/support/printserver/print_server.sh): its folder and
+# the socket it listens on. Every test reaches the print server through CUPS_SERVER, so that no test
+# sees the printers of the machine it runs on: a test given PRINT_SERVER gets the private server
+# (started once for all of them by the fixture "print_server"), any other test a socket where no
+# server listens, that is no printer at all.
+set(KIVO_PRINT_SERVER_DIR ${CMAKE_BINARY_DIR}/cups)
+set(KIVO_PRINT_SERVER_SOCKET ${KIVO_PRINT_SERVER_DIR}/cups.sock)
+
+# kivo_add_test(name SOURCES ... LIBS ... [ENV ...] [TIMEOUT secs] [PRINT_SERVER])
 # One Qt Test executable, run by CTest offscreen, in a day-first locale.
 function(kivo_add_test name)
-  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(T "PRINT_SERVER" "TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
   # Outside CI a test whose sources are still being written is skipped, so that work in progress in one
   # folder does not stop everybody else's build; in CI a missing source is an error.
   if(NOT DEFINED ENV{CI})
@@ -52,6 +60,15 @@ function(kivo_add_test name)
   set(runtime ${CMAKE_BINARY_DIR}/test-runtime/${name})
   file(MAKE_DIRECTORY ${runtime})
   file(CHMOD ${runtime} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+  if(T_PRINT_SERVER)
+    set(cups ${KIVO_PRINT_SERVER_SOCKET})
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED print_server)
+  else()
+    set(cups ${CMAKE_BINARY_DIR}/no-print-server.sock)
+  endif()
+  # A default printer named in the environment or in the machine's CUPS settings would override the
+  # server's: the environment's names go, and the client settings are read from the private folder.
   set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=en_GB.UTF-8;LANG=en_GB.UTF-8;XDG_RUNTIME_DIR=${runtime};${T_ENV}")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=en_GB.UTF-8;LANG=en_GB.UTF-8;XDG_RUNTIME_DIR=${runtime};CUPS_SERVER=${cups};CUPS_SERVERROOT=${KIVO_PRINT_SERVER_DIR};${T_ENV}"
+    ENVIRONMENT_MODIFICATION "LPDEST=unset:;PRINTER=unset:")
 endfunction()

@@ -1,18 +1,26 @@
 #include "platform/PrintDialogs.h"
 
+#include <QLineEdit>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QQueue>
 
-#include <optional>
+#include <cups/cups.h>
 
 namespace kivo {
 
 namespace {
+struct ScriptedAnswer
+{
+    enum class Kind { Cancel, PdfFile, Printer } kind = Kind::Cancel;
+    QString target; // the PDF's path or the printer's name
+};
+
 struct PrintState
 {
     bool scripted = false;
-    QQueue<std::optional<QString>> answers; // a PDF path, or nothing for Cancel
+    QQueue<ScriptedAnswer> answers;
     int shown = 0;
     // What the last accepted dialog chose: the output file (empty for a printer) and the printer.
     QString lastOutputFile;
@@ -24,6 +32,13 @@ PrintState &state()
     static PrintState s;
     return s;
 }
+
+// Output to a PDF file, whatever the file is called.
+void printToFile(QPrinter &printer, const QString &path)
+{
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+}
 } // namespace
 
 bool PrintDialogs::choosePrinter(QPrinter &printer, QWidget *parent, const QString &title)
@@ -33,38 +48,79 @@ bool PrintDialogs::choosePrinter(QPrinter &printer, QWidget *parent, const QStri
         ++s.shown;
         if (s.answers.isEmpty())
             return false;
-        const std::optional<QString> pdf = s.answers.dequeue();
-        if (!pdf)
+        const ScriptedAnswer answer = s.answers.dequeue();
+        switch (answer.kind) {
+        case ScriptedAnswer::Kind::Cancel:
             return false;
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(*pdf);
-        return true;
+        case ScriptedAnswer::Kind::PdfFile:
+            printToFile(printer, answer.target);
+            return true;
+        case ScriptedAnswer::Kind::Printer:
+            printer.setOutputFileName(QString());
+            printer.setOutputFormat(QPrinter::NativeFormat);
+            printer.setPrinterName(answer.target);
+            return true;
+        }
+        return false;
     }
-    // The dialog starts from the file or printer chosen last time in this run.
-    if (printer.outputFileName().isEmpty()) {
-        if (!s.lastOutputFile.isEmpty())
-            printer.setOutputFileName(s.lastOutputFile);
-        else if (!s.lastPrinter.isEmpty())
-            printer.setPrinterName(s.lastPrinter);
-    }
+    const bool startFromFile = printer.outputFileName().isEmpty() && !s.lastOutputFile.isEmpty();
+    if (printer.outputFileName().isEmpty() && s.lastOutputFile.isEmpty() && !s.lastPrinter.isEmpty())
+        printer.setPrinterName(s.lastPrinter);
     QPrintDialog dialog(&printer, parent);
+    // While it is made the dialog switches the printer to the default printer, if there is one, and
+    // forgets the file: the file is put back afterwards, so that the dialog opens on "Print to File
+    // (PDF)" with that file in its file box.
+    if (startFromFile) {
+        printToFile(printer, s.lastOutputFile);
+        if (auto *file = dialog.findChild<QLineEdit *>(QStringLiteral("filename")))
+            file->setText(s.lastOutputFile);
+    }
     if (!title.isEmpty())
         dialog.setWindowTitle(title);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     s.lastOutputFile = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
-    s.lastPrinter = printer.printerName();
+    s.lastPrinter = printer.outputFormat() == QPrinter::NativeFormat ? printer.printerName() : QString();
+    return true;
+}
+
+bool PrintDialogs::endPrint(QPainter &painter, QPrinter &printer, QString *error)
+{
+    const bool ended = painter.end();
+    // Qt gives the job to the print server (cupsPrintFile) inside end() whenever begin() reached a
+    // printer, and drops the answer; the CUPS library keeps the answer of the last request of this
+    // thread, which is therefore this job's. A print to a file asks no server, so has none to read.
+    if (printer.outputFormat() == QPrinter::NativeFormat) {
+        const ipp_status_t status = cupsLastError();
+        if (status < IPP_STATUS_OK || status > IPP_STATUS_OK_EVENTS_COMPLETE) {
+            if (error) {
+                *error = QStringLiteral("The printer \"%1\" did not take the job: %2")
+                             .arg(printer.printerName(), QString::fromUtf8(cupsLastErrorString()));
+            }
+            return false;
+        }
+    }
+    if (!ended || printer.printerState() == QPrinter::Error) {
+        if (error)
+            *error = QStringLiteral("The printout could not be finished.");
+        return false;
+    }
     return true;
 }
 
 void PrintDialogs::printToPdfNext(const QString &pdfPath)
 {
-    state().answers.enqueue(pdfPath);
+    state().answers.enqueue({ScriptedAnswer::Kind::PdfFile, pdfPath});
+}
+
+void PrintDialogs::printToPrinterNext(const QString &printerName)
+{
+    state().answers.enqueue({ScriptedAnswer::Kind::Printer, printerName});
 }
 
 void PrintDialogs::cancelNext()
 {
-    state().answers.enqueue(std::nullopt);
+    state().answers.enqueue({});
 }
 
 void PrintDialogs::setScripted(bool on)

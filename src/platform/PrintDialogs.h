@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QPainter;
 class QPrinter;
 class QWidget;
 
@@ -11,13 +12,21 @@ namespace kivo {
 // Cancel. Qt's dialog always offers printing to a PDF file, and starts from the output file or
 // printer that the last accepted dialog of the run chose.
 // Test seam: printToPdfNext(path) makes the next dialog choose a PDF file at that path;
-// cancelNext() makes it cancel; in scripted mode a dialog with nothing queued cancels.
+// printToPrinterNext(name) the print server's printer of that name; cancelNext() makes it cancel;
+// in scripted mode a dialog with nothing queued cancels.
 class PrintDialogs
 {
 public:
     static bool choosePrinter(QPrinter &printer, QWidget *parent = nullptr, const QString &title = {});
 
+    // Ends the painting of a print job and says whether the job reached its printer or file. A
+    // printer's job is handed to the print server inside QPainter::end(), which keeps the server's
+    // answer to itself: a job the server refused or never got (no such printer, a printer that does
+    // not accept jobs, no server) returns false with the server's reason in *error.
+    static bool endPrint(QPainter &painter, QPrinter &printer, QString *error = nullptr);
+
     static void printToPdfNext(const QString &pdfPath);
+    static void printToPrinterNext(const QString &printerName);
     static void cancelNext();
     static void setScripted(bool on);
     static int shownCount(); // scripted dialogs shown since clear()

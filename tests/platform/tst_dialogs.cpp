@@ -1,7 +1,11 @@
+#include "PdfReadBack.h"
+#include "PrintServer.h"
+
 #include "platform/FileDialogs.h"
 #include "platform/PrintDialogs.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPrintDialog>
@@ -25,6 +29,8 @@ private slots:
     void realOpenDialogReturnsTheChosenFile();
     void printerDialogPrintsToPdfOrCancels();
     void printerDialogStartsFromTheLastFile();
+    void printedOnlyWhenTheServerTakesTheJob_data();
+    void printedOnlyWhenTheServerTakesTheJob();
 };
 
 void TstDialogs::fileDialogsAnswerFromTheQueue()
@@ -118,39 +124,124 @@ void TstDialogs::printerDialogPrintsToPdfOrCancels()
     QCOMPARE(PrintDialogs::shownCount(), 3);
 }
 
-// The real dialog: the output file chosen once is where the next dialog starts.
+// The real dialog, with a print server whose default printer is "kivo-printer": the output file
+// or the printer chosen once is where the next dialog starts.
 void TstDialogs::printerDialogStartsFromTheLastFile()
 {
+    QVERIFY2(printserver::running(), "the private print server is not running");
     QTemporaryDir dir;
     const QString pdf = dir.filePath("security.pdf");
+    const QString toFile = QStringLiteral("Print to File (PDF)");
     PrintDialogs::clear();
     PrintDialogs::setScripted(false);
-    QStringList shownFiles;
-    const auto answer = [&](const QString &typed) {
-        QTimer::singleShot(0, this, [&, typed] {
+    QStringList shown; // "destination|file" as each dialog opened
+    // Answers the dialog: a PDF path, a printer's name, or nothing for Cancel.
+    const auto answer = [&](const QString &choice) {
+        QTimer::singleShot(0, this, [&, choice] {
             auto *d = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
             QVERIFY(d);
+            auto *destination = d->findChild<QComboBox *>(QStringLiteral("printers"));
             auto *file = d->findChild<QLineEdit *>(QStringLiteral("filename"));
-            QVERIFY(file);
-            shownFiles << file->text();
-            if (typed.isEmpty()) {
+            QVERIFY(destination && file);
+            shown << destination->currentText() + QLatin1Char('|') + file->text();
+            if (choice.isEmpty()) {
                 d->reject();
                 return;
             }
-            file->setText(typed);
+            if (choice.endsWith(QLatin1String(".pdf"))) {
+                destination->setCurrentIndex(destination->findText(toFile));
+                file->setText(choice);
+            } else {
+                destination->setCurrentIndex(destination->findText(choice));
+            }
             QMetaObject::invokeMethod(d, "accept");
         });
     };
     QPrinter first;
     answer(pdf);
     QVERIFY(PrintDialogs::choosePrinter(first));
+    QCOMPARE(first.outputFormat(), QPrinter::PdfFormat);
     QCOMPARE(first.outputFileName(), pdf);
 
     QPrinter second;
+    answer(QStringLiteral("kivo-refusing"));
+    QVERIFY(PrintDialogs::choosePrinter(second));
+    QCOMPARE(second.outputFormat(), QPrinter::NativeFormat);
+    QCOMPARE(second.printerName(), QStringLiteral("kivo-refusing"));
+
+    QPrinter third;
     answer(QString());
-    QVERIFY(!PrintDialogs::choosePrinter(second));
-    QCOMPARE(shownFiles.size(), 2);
-    QCOMPARE(shownFiles.at(1), pdf);
+    QVERIFY(!PrintDialogs::choosePrinter(third));
+    QCOMPARE(shown.size(), 3);
+    QCOMPARE(shown.at(0).section(QLatin1Char('|'), 0, 0), QStringLiteral("kivo-printer"));
+    QCOMPARE(shown.at(1), toFile + QLatin1Char('|') + pdf);
+    QCOMPARE(shown.at(2).section(QLatin1Char('|'), 0, 0), QStringLiteral("kivo-refusing"));
+}
+
+// A job counts as printed only when its printer's server took it, however the last job before it
+// fared: each row first has a job refused, then prints one page to its destination.
+void TstDialogs::printedOnlyWhenTheServerTakesTheJob_data()
+{
+    QTest::addColumn<QString>("destination"); // a queue, "removed" for one deleted after the dialog, or "file"
+    QTest::addColumn<QString>("error");        // empty when the job is printed
+
+    QTest::newRow("printer not accepting jobs")
+        << "kivo-refusing"
+        << "The printer \"kivo-refusing\" did not take the job: Destination \"kivo-refusing\" is not accepting jobs.";
+    QTest::newRow("printer removed after the dialog")
+        << "removed" << "The printer \"tst_dialogs_removed\" did not take the job: ";
+    QTest::newRow("printer taking the job") << "tst_dialogs" << "";
+    QTest::newRow("PDF file") << "file" << "";
+}
+
+void TstDialogs::printedOnlyWhenTheServerTakesTheJob()
+{
+    QFETCH(QString, destination);
+    QFETCH(QString, error);
+    QVERIFY2(printserver::running(), "the private print server is not running");
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("page.pdf");
+    const auto printPage = [](QPrinter &printer, QString *why) {
+        QPainter p;
+        if (!p.begin(&printer))
+            return false;
+        p.drawText(QPointF(600, 600), QStringLiteral("Scores summary"));
+        return PrintDialogs::endPrint(p, printer, why);
+    };
+
+    QPrinter refused(QPrinter::HighResolution);
+    refused.setPrinterName(QStringLiteral("kivo-refusing"));
+    QString why;
+    QVERIFY(!printPage(refused, &why));
+
+    QString queue = destination;
+    if (destination == QLatin1String("removed"))
+        queue = QStringLiteral("tst_dialogs_removed");
+    if (destination == QLatin1String("removed") || destination == QLatin1String("tst_dialogs"))
+        QVERIFY(printserver::addQueue(queue));
+    PrintDialogs::clear();
+    if (destination == QLatin1String("file"))
+        PrintDialogs::printToPdfNext(pdf);
+    else
+        PrintDialogs::printToPrinterNext(queue);
+    QPrinter printer(QPrinter::HighResolution);
+    QVERIFY(PrintDialogs::choosePrinter(printer));
+    if (destination == QLatin1String("removed"))
+        QVERIFY(printserver::removeQueue(queue));
+
+    why.clear();
+    const bool printed = printPage(printer, &why);
+    const QStringList jobs = printserver::jobs(queue);
+    if (destination == QLatin1String("tst_dialogs")) {
+        const bool copied = jobs.size() == 1 && QFile::copy(printserver::jobDocument(jobs.first()), pdf);
+        QVERIFY(printserver::removeQueue(queue)); // and its jobs
+        QCOMPARE(jobs.size(), 1);
+        QVERIFY(copied);
+    }
+    QCOMPARE(printed, error.isEmpty());
+    QVERIFY2(why.left(error.size()) == error && why.isEmpty() == error.isEmpty(), qPrintable(why));
+    if (printed)
+        QCOMPARE(pdfreadback::textLines(pdf), QStringList{QStringLiteral("Scores summary")});
 }
 
 QTEST_MAIN(TstDialogs)

@@ -94,7 +94,7 @@ ScoresSummaryScreen::ScoresSummaryScreen(QWidget *parent) : kivo::ScreenBase(par
     m_grid->horizontalHeader()->setSortIndicator(-1, Qt::DescendingOrder);
     m_label3 = label3;
     m_label4 = label4;
-    fitNameColumn(0);
+    fitNameColumn();
     placeHeadings();
     // Escape on the grid leaves for the menu, as "Menu" does.
     connect(m_grid, &kivo::SpreadsheetGrid::closeRequested, this, &ScoresSummaryScreen::HotLabel1_Click);
@@ -132,8 +132,8 @@ ScoresSummaryScreen::ScoresSummaryScreen(QWidget *parent) : kivo::ScreenBase(par
 
 // On screen the name column takes the room the other columns leave inside the grid's frame (the
 // vertical scroll bar's included), so that no sideways scroll bar appears. The printout gives it
-// its own width, or the widest name's where that is wider, so names print whole.
-void ScoresSummaryScreen::fitNameColumn(int widestName)
+// its own width (the grid's printing widens it to the longest name).
+void ScoresSummaryScreen::fitNameColumn()
 {
     int others = 0;
     for (int col = 0; col < m_grid->columnCount(); ++col)
@@ -141,7 +141,7 @@ void ScoresSummaryScreen::fitNameColumn(int widestName)
     const int inside = m_grid->width() - 2 * m_grid->frameWidth() - m_grid->verticalHeader()->maximumWidth()
                        - m_grid->verticalScrollBar()->sizeHint().width();
     m_grid->setColumnWidth(1, std::max(inside - others, 1));
-    m_grid->setPrintColumnWidth(2, std::max(m_nameWidth, widestName));
+    m_grid->setPrintColumnWidth(2, m_nameWidth);
 }
 
 // The two headings stand over their columns as the grid's font lays them out.
@@ -266,7 +266,6 @@ void ScoresSummaryScreen::Sort_By_Risk()
     const int n = int(m_displayOrder.size());
     const QFontMetrics metrics(m_grid->font());
     int widestCode = 0;
-    int widestName = 0;
     for (int row = 1; row <= n; ++row) {
         const int k = m_displayOrder.at(row - 1);
         const StudentEntry &e = list.at(k);
@@ -285,14 +284,13 @@ void ScoresSummaryScreen::Sort_By_Risk()
         Fill_Cell_Score(8, s.verbal, QLatin1Char('V'));
         Fill_Risk_Column(9, m_batch.BatchRiskText.value(k - 1));
         Fill_Date_Column(10, e.TestDate);
-        // User IDs and names are shown whole, on screen and on paper (the printout takes the
-        // columns' widths): capitals such as W are wider than the digits the widths count.
+        // User IDs are shown whole on screen: capitals such as W are wider than the digits the
+        // widths count.
         widestCode = std::max(widestCode, metrics.horizontalAdvance(e.StudentCode) + 16);
-        widestName = std::max(widestName, metrics.horizontalAdvance(m_grid->cellText(row, 2)) + 16);
     }
     if (widestCode > m_grid->columnWidth(0))
         m_grid->setColumnWidth(0, widestCode);
-    fitNameColumn(widestName);
+    fitNameColumn();
     placeHeadings();
     m_grid->setRowCount(n);
 }

@@ -46,7 +46,7 @@ public:
 private:
     void fillCell(int col, const QString &text, const QColor &back);
     void placeHeadings();
-    void fitNameColumn(int widestName);
+    void fitNameColumn();
 
     kivo::SpreadsheetGrid *m_grid;
     QLabel *m_label1;

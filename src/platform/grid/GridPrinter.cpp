@@ -1,6 +1,7 @@
 #include "platform/grid/GridPrinter.h"
 
 #include "platform/Fonts.h"
+#include "platform/PrintDialogs.h"
 #include "platform/grid/PrintMarkup.h"
 
 #include <QFontMetricsF>
@@ -206,15 +207,31 @@ bool printGrid(const GridPrintJob &job, QPrinter &printer, QString *error)
     const qreal headerHeight = blockHeight(headerBoxes);
     const qreal footerHeight = blockHeight(footerBoxes);
 
-    // Columns: the grid's widths, shrunk together when they are wider than the page.
+    // Columns: the grid's widths, each widened to its longest text (cells and heading) so that texts
+    // print whole, then shrunk together with the font and the padding when wider than the page.
     QFont cellFont = job.font;
-    const qreal pad = dev(60);
+    QFont baseHeadFont = job.font;
+    baseHeadFont.setBold(true);
+    qreal pad = dev(60);
     const int columns = int(job.columnWidthsTwips.size());
     QList<qreal> widths;
     if (job.rowNumbers)
         widths << dev(job.rowNumberWidthTwips);
-    for (int w : job.columnWidthsTwips)
-        widths << dev(std::max(w, 0));
+    {
+        const QFontMetricsF cellMetrics(cellFont, &printer);
+        const QFontMetricsF headMetrics(baseHeadFont, &printer);
+        for (int c = 0; c < columns; ++c) {
+            qreal longest = 0;
+            if (job.columnHeaders && c < job.headerTexts.size())
+                longest = headMetrics.horizontalAdvance(job.headerTexts[c]);
+            for (const QList<GridPrintCell> &row : job.rows) {
+                if (c < row.size())
+                    longest = std::max(longest, cellMetrics.horizontalAdvance(row[c].text));
+            }
+            const qreal whole = longest > 0 ? std::ceil(longest * 1.01 + 2 * pad + 1) : 0;
+            widths << std::max(dev(std::max(job.columnWidthsTwips[c], 0)), whole);
+        }
+    }
     qreal total = 0;
     for (qreal w : widths)
         total += w;
@@ -224,6 +241,7 @@ bool printGrid(const GridPrintJob &job, QPrinter &printer, QString *error)
             w *= k;
         total = right - left;
         cellFont.setPointSizeF(cellFont.pointSizeF() * k);
+        pad *= k;
     }
     const QFontMetricsF fm(cellFont, &printer);
     const qreal rowHeight = std::ceil(fm.height() * 1.35);
@@ -315,8 +333,9 @@ bool printGrid(const GridPrintJob &job, QPrinter &printer, QString *error)
             p.setPen(Qt::black);
         }
     }
-    if (!p.end() || printer.printerState() == QPrinter::Error)
-        return fail(QStringLiteral("The printout could not be finished."));
+    QString why;
+    if (!PrintDialogs::endPrint(p, printer, &why))
+        return fail(why);
     return true;
 }
 

@@ -28,14 +28,15 @@ struct GridPrintJob
     bool columnHeaders = true;
     QFont font;                    // of the cells and of markup without font codes
     QStringList headerTexts;       // one a column
-    QList<int> columnWidthsTwips;  // one a column
+    QList<int> columnWidthsTwips;  // one a column, widened for a longer text
     int rowNumberWidthTwips = 600;
     QList<QList<GridPrintCell>> rows;
 };
 
 // Lays the rows out over as many pages as they need, with the header, the column headers and the
-// footer on every page. Other margins are 720 twips. Returns false with a reason when the printer
-// or its output file cannot be used.
+// footer on every page. Other margins are 720 twips. Every column is at least as wide as its longest
+// text, so that texts print whole. Returns false with a reason when the printer or its output file
+// cannot be used, or the print server does not take the job.
 bool printGrid(const GridPrintJob &job, QPrinter &printer, QString *error = nullptr);
 
 } // namespace kivo

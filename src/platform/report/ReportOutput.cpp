@@ -1,5 +1,6 @@
 #include "platform/report/ReportOutput.h"
 
+#include "platform/PrintDialogs.h"
 #include "platform/report/ReportSurface.h"
 
 #include <QBuffer>
@@ -11,6 +12,7 @@
 #include <QPrinter>
 #include <QSvgGenerator>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kivo {
@@ -251,13 +253,23 @@ bool printReport(const ReportSurface &page, QPrinter &printer, QString *error)
         return false;
     }
     beginTwips(p, printer.resolution() / twipsPerInch);
-    paintReport(p, page);
-    if (!p.end()) {
-        if (error)
-            *error = QStringLiteral("The printer did not finish the page.");
-        return false;
+    // Printers cannot print near the paper's edges: the page is drawn from the corner of the area
+    // the printer can reach and, where that area is smaller than the paper, shrunk to fit it, so the
+    // border and the header and footer are not lost. A file has no such edge (no minimum margins).
+    QPageLayout layout = printer.pageLayout();
+    layout.setUnits(QPageLayout::Point);
+    const QRectF paper = layout.fullRect(QPageLayout::Point);
+    const QMarginsF unreachable = layout.minimumMargins();
+    const QRectF reach = paper.marginsRemoved(unreachable);
+    if (!unreachable.isNull() && !reach.isEmpty()) {
+        const double pointTwips = twipsPerInch / 72;
+        p.translate(reach.left() * pointTwips, reach.top() * pointTwips);
+        const double k = std::min({1.0, reach.width() * pointTwips / page.paperSize().width(),
+                                   reach.height() * pointTwips / page.paperSize().height()});
+        p.scale(k, k);
     }
-    return true;
+    paintReport(p, page);
+    return PrintDialogs::endPrint(p, printer, error);
 }
 
 } // namespace kivo

@@ -22,7 +22,8 @@ QByteArray reportSvg(const ReportSurface &page);
 // PNG (150 dpi on white), SVG and PDF of the page in one clipboard item.
 QMimeData *reportMimeData(const ReportSurface &page);
 
-// false with the reason in *error when the file cannot be written or the printer cannot start.
+// false with the reason in *error when the file cannot be written, the printer cannot start or the
+// print server does not take the job. On a printer the page is kept inside the area it can print.
 bool writeReportFile(const QString &path, const QByteArray &data, QString *error = nullptr);
 bool printReport(const ReportSurface &page, QPrinter &printer, QString *error = nullptr);
 

@@ -1,4 +1,5 @@
 #include "PdfReadBack.h"
+#include "PrintServer.h"
 
 #include "admin/reports/IndividualReport.h"
 #include "admin/reports/ReportPreviewDialog.h"
@@ -574,6 +575,51 @@ private slots:
         QCOMPARE(dialog.hint(), hint);
     }
 
+    // A printer cannot print within 12 points of the test printer's edges: the report printed on it
+    // keeps every mark inside, its border and header too, and reads as the print to a file does.
+    void printerGetsThePageInsideItsReach()
+    {
+        QVERIFY2(printserver::running(), "the private print server is not running");
+        QVERIFY2(pdfreadback::toolsInstalled(), "poppler-utils is missing");
+        const QString queue = QStringLiteral("tst_individualreport");
+        QVERIFY(printserver::addQueue(queue));
+        const ReportSurface page = compose(fullyTested());
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPrinterName(queue);
+        QString error;
+        const bool printed = printReport(page, printer, &error);
+        const QStringList jobs = printserver::jobs(queue);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("job.pdf"));
+        const bool copied = jobs.size() == 1 && QFile::copy(printserver::jobDocument(jobs.first()), pdf);
+        QVERIFY(printserver::removeQueue(queue));
+        QVERIFY2(printed, qPrintable(error));
+        QCOMPARE(jobs.size(), 1);
+        QVERIFY(copied);
+
+        QCOMPARE(pdfreadback::textLines(pdf), printedLines(page));
+        const QImage image = pdfreadback::pageImage(pdf, 72); // a pixel a point
+        QCOMPARE(image.size(), QSize(595, 842));
+        const auto inked = [&](int x, int y) { return qGray(image.pixel(x, y)) < 160; };
+        int outside = 0;
+        QRect ink;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (!inked(x, y))
+                    continue;
+                ink |= QRect(x, y, 1, 1);
+                if (x < 12 || y < 12 || x >= image.width() - 12 || y >= image.height() - 12)
+                    ++outside;
+            }
+        }
+        QCOMPARE(outside, 0);
+        // The border is the outermost ink, within a few points of the reach on every side.
+        QVERIFY2(ink.left() <= 24 && ink.top() <= 24 && ink.right() >= 595 - 25 && ink.bottom() >= 842 - 45,
+                 qPrintable(QStringLiteral("%1,%2 %3x%4").arg(ink.x()).arg(ink.y()).arg(ink.width()).arg(ink.height())));
+        for (int x = 100; x < 500; x += 50)
+            QVERIFY(inked(x, ink.top()) || inked(x, ink.top() + 1));
+    }
+
     void printCopyAndBack()
     {
         QTemporaryDir dir;
@@ -598,6 +644,18 @@ private slots:
         clickCommand(&dialog, "HotLabel2");
         QCOMPARE(Prompt::shown().size(), 1);
         QVERIFY(Prompt::shown().first().text.startsWith(QStringLiteral("The report could not be printed.")));
+
+        // So does a printer whose print server refuses the job.
+        QVERIFY2(printserver::running(), "the private print server is not running");
+        Prompt::clearShown();
+        PrintDialogs::printToPrinterNext(QStringLiteral("kivo-refusing"));
+        clickCommand(&dialog, "HotLabel2");
+        QCOMPARE(Prompt::shown().size(), 1);
+        QCOMPARE(Prompt::shown().first().text,
+                 QStringLiteral("The report could not be printed. The printer \"kivo-refusing\" did not take the job: "
+                                "Destination \"kivo-refusing\" is not accepting jobs."));
+        QCOMPARE(Prompt::shown().first().icon, PromptIcon::Warning);
+        Prompt::clearShown();
 
         QApplication::clipboard()->clear();
         clickCommand(&dialog, "HotLabel3");

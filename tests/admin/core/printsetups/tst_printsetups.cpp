@@ -1,4 +1,6 @@
 // The three sheet printouts, printed to PDF and read back as a reader would see them.
+#include "PrintServer.h"
+
 #include "admin/core/printsetups/PrintSetups.h"
 #include "admin/core/printsetups/SheetPrint.h"
 
@@ -121,7 +123,8 @@ private slots:
 
     void printCommand_data()
     {
-        QTest::addColumn<QString>("answer"); // "cancel", or the PDF's name in the test folder
+        // "cancel", the PDF's name in the test folder, or "printer:" and a queue of the print server
+        QTest::addColumn<QString>("answer");
         QTest::addColumn<int>("result");
         QTest::addColumn<QString>("box"); // title|icon|text ("#" the program's title), or empty for no box
 
@@ -133,6 +136,12 @@ private slots:
         QTest::newRow("printer fails: a warning with the reason, not the Printed box")
             << "no/such/folder/out.pdf" << int(kivo::SheetPrintResult::Failed)
             << "#|warning|The sheet could not be printed. The file \"@/no/such/folder/out.pdf\" could not be written.";
+        QTest::newRow("printer takes the job: the Printed box")
+            << "printer:tst_printsetups" << int(kivo::SheetPrintResult::Printed) << "Printed|info|" + done;
+        QTest::newRow("printer refuses the job: a warning with the server's reason, not the Printed box")
+            << "printer:kivo-refusing" << int(kivo::SheetPrintResult::Failed)
+            << "#|warning|The sheet could not be printed. The printer \"kivo-refusing\" did not take the job: "
+               "Destination \"kivo-refusing\" is not accepting jobs.";
     }
 
     void printCommand()
@@ -145,10 +154,18 @@ private slots:
         kivo::Prompt::clearShown();
         kivo::PrintDialogs::setScripted(true);
         kivo::PrintDialogs::clear();
-        if (answer == QLatin1String("cancel"))
+        const QString queue = answer.startsWith(QLatin1String("printer:")) ? answer.mid(8) : QString();
+        const bool ownQueue = queue.startsWith(QLatin1String("tst_"));
+        if (answer == QLatin1String("cancel")) {
             kivo::PrintDialogs::cancelNext();
-        else
+        } else if (!queue.isEmpty()) {
+            QVERIFY2(printserver::running(), "the private print server is not running");
+            kivo::PrintDialogs::printToPrinterNext(queue);
+            if (ownQueue)
+                QVERIFY(printserver::addQueue(queue));
+        } else {
             kivo::PrintDialogs::printToPdfNext(dir.filePath(answer));
+        }
 
         SpreadsheetGrid grid(10, 5);
         fillSummary(grid, 2);
@@ -167,10 +184,22 @@ private slots:
             QCOMPARE(shown[0].title + QLatin1Char('|') + icon + QLatin1Char('|') + shown[0].text,
                      QString(box).replace(QLatin1Char('@'), dir.path()).replace(QLatin1Char('#'), QGuiApplication::applicationDisplayName()));
         }
-        const QStringList pdfs = QDir(dir.path()).entryList({QStringLiteral("*.pdf")});
-        QCOMPARE(pdfs, result == int(kivo::SheetPrintResult::Printed) ? QStringList{QStringLiteral("out.pdf")} : QStringList{});
+        QString printed; // what reached the file or the printer's queue
+        if (ownQueue) {
+            const QStringList jobs = printserver::jobs(queue);
+            printed = dir.filePath(QStringLiteral("job.pdf"));
+            const bool copied = jobs.size() == 1 && QFile::copy(printserver::jobDocument(jobs.first()), printed);
+            QVERIFY(printserver::removeQueue(queue)); // and its jobs
+            QCOMPARE(jobs.size(), 1);
+            QVERIFY(copied);
+        } else {
+            const QStringList pdfs = QDir(dir.path()).entryList({QStringLiteral("*.pdf")});
+            QCOMPARE(pdfs, result == int(kivo::SheetPrintResult::Printed) && queue.isEmpty()
+                               ? QStringList{QStringLiteral("out.pdf")} : QStringList{});
+            printed = dir.filePath(answer);
+        }
         if (result == int(kivo::SheetPrintResult::Printed))
-            QCOMPARE(wordLines(pdfPages(dir.filePath(answer)).value(0)).value(0), QStringLiteral("Test College"));
+            QCOMPARE(wordLines(pdfPages(printed).value(0)).value(0), QStringLiteral("Test College"));
         kivo::Prompt::setScripted(false);
         kivo::PrintDialogs::setScripted(false);
     }
@@ -218,6 +247,45 @@ private slots:
         QCOMPARE(lines[top.size() + 1],
                  QStringLiteral("USR0001ABC Surname1 Forename 01/02/85 2 4 7 3 2 b. Moderate 17/12/26"));
         QCOMPARE(lines.size(), top.size() + 4 + bottom.size());
+    }
+
+    // Names, forenames and groups longer than their columns print whole on every sheet, the heading
+    // of a column narrower than its title too: the columns widen, and all shrink to fit the page.
+    void longTextsPrintWhole_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::newRow("scores summary") << 0;
+        QTest::newRow("security sheet") << 1;
+        QTest::newRow("import preview") << 2;
+    }
+
+    void longTextsPrintWhole()
+    {
+        QFETCH(int, which);
+        const SetUp setUps[] = {Print_Scores_Summary, Print_Security_Chart, Print_Import_Preview};
+        const QString name = QStringLiteral("Featherstonehaugh-Montgomery Bartholomew-Maximilian");
+        const QString group = QStringLiteral("Year 11 Advanced Mathematics Set");
+        QTemporaryDir dir;
+        SpreadsheetGrid grid(10, 5);
+        fillSummary(grid, 2);
+        grid.setColumnHeaders({"User ID", "Name", "D.O.B.", "WR", "WC", "Mem", "NVR", "VR", "Group/Class", "Date"});
+        grid.setColumnWidthChars(9, 3);
+        grid.setActiveRow(2);
+        grid.setActiveCol(2);
+        grid.setActiveText(name);
+        grid.setActiveCol(9);
+        grid.setActiveText(group);
+        QPrinter printer;
+        const QString pdf = pdfPath(dir, QStringLiteral("long"));
+        toPdf(printer, pdf);
+        QVERIFY(setUps[which](grid, printer, QStringLiteral("Test College"), nullptr));
+        const QStringList lines = wordLines(pdfPages(pdf).value(0));
+        const QString all = lines.join(QLatin1Char('\n'));
+        QVERIFY2(lines.contains(QStringLiteral("User ID Name D.O.B. WR WC Mem NVR VR Group/Class Date")), qPrintable(all));
+        QVERIFY2(lines.contains(QStringLiteral("USR0002ABC ") + name + QStringLiteral(" 01/02/85 3 4 7 3 2 ") + group
+                                + QStringLiteral(" 17/12/26")),
+                 qPrintable(all));
+        QVERIFY2(!all.contains(QChar(0x2026)) && !all.contains(QLatin1String("...")), qPrintable(all));
     }
 
     void everyPageOfALongSheetHasItsHeaderFooterAndNumber()
