@@ -19,10 +19,11 @@ function(kivo_add_benchmark name)
   kivo_warnings(${name})
 endfunction()
 
-# kivo_add_test(name SOURCES ... LIBS ... [ENV ...] [TIMEOUT secs])
-# One Qt Test executable, run by CTest offscreen, in a day-first locale.
+# kivo_add_test(name SOURCES ... LIBS ... [ENV ...] [TIMEOUT secs] [X11])
+# One Qt Test executable, run by CTest offscreen, in a day-first locale; with X11 on a virtual X
+# server of its own with a window manager instead (tests/support/run_x_test.sh).
 function(kivo_add_test name)
-  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(T "X11" "TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
   # Outside CI a test whose sources are still being written is skipped, so that work in progress in one
   # folder does not stop everybody else's build; in CI a missing source is an error.
   if(NOT DEFINED ENV{CI})
@@ -43,7 +44,12 @@ function(kivo_add_test name)
     KIVO_PROGRAM_DIR="${KIVO_PROGRAM_DIR}"
     KIVO_BINARY_DIR="${CMAKE_BINARY_DIR}")
   kivo_warnings(${name})
-  add_test(NAME ${name} COMMAND ${name})
+  if(T_X11)
+    target_link_libraries(${name} PRIVATE PkgConfig::XCB)
+    add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/tests/support/run_x_test.sh $<TARGET_FILE:${name}>)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+  endif()
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
