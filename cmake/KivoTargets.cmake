@@ -27,10 +27,11 @@ endfunction()
 set(KIVO_PRINT_SERVER_DIR ${CMAKE_BINARY_DIR}/cups)
 set(KIVO_PRINT_SERVER_SOCKET ${KIVO_PRINT_SERVER_DIR}/cups.sock)
 
-# kivo_add_test(name SOURCES ... LIBS ... [ENV ...] [TIMEOUT secs] [PRINT_SERVER])
-# One Qt Test executable, run by CTest offscreen, in a day-first locale.
+# kivo_add_test(name SOURCES ... LIBS ... [ENV ...] [TIMEOUT secs] [PRINT_SERVER] [X11])
+# One Qt Test executable, run by CTest offscreen, in a day-first locale; with X11 on a virtual X
+# server of its own with a window manager instead (tests/support/run_x_test.sh).
 function(kivo_add_test name)
-  cmake_parse_arguments(T "PRINT_SERVER" "TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(T "PRINT_SERVER;X11" "TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
   # Outside CI a test whose sources are still being written is skipped, so that work in progress in one
   # folder does not stop everybody else's build; in CI a missing source is an error.
   if(NOT DEFINED ENV{CI})
@@ -51,7 +52,12 @@ function(kivo_add_test name)
     KIVO_PROGRAM_DIR="${KIVO_PROGRAM_DIR}"
     KIVO_BINARY_DIR="${CMAKE_BINARY_DIR}")
   kivo_warnings(${name})
-  add_test(NAME ${name} COMMAND ${name})
+  if(T_X11)
+    target_link_libraries(${name} PRIVATE PkgConfig::XCB)
+    add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/tests/support/run_x_test.sh $<TARGET_FILE:${name}>)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+  endif()
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()

@@ -4,14 +4,14 @@
 #include "admin/core/AdminState.h"
 #include "admin/core/AdminStartWindow.h"
 #include "common/DbUiPrompt.h"
+#include "platform/ProgramName.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("KivoAdmin"));
-    QApplication::setApplicationDisplayName(QString::fromLatin1(kDisplayName));
+    kivo::nameProgram(QStringLiteral("KivoAdmin"), QString::fromLatin1(kDisplayName));
     QApplication::setQuitOnLastWindowClosed(false); // screens replace one another
 
     kivo::wireDbUiToPrompt(); // Abort in a database box ends the program without the shell

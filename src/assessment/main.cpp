@@ -4,14 +4,14 @@
 #include "assessment/core/AssessmentState.h"
 #include "assessment/core/AssessmentStartWindow.h"
 #include "common/DbUiPrompt.h"
+#include "platform/ProgramName.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("KivoTest"));
-    QApplication::setApplicationDisplayName(QString::fromLatin1(kAssessmentDisplayName));
+    kivo::nameProgram(QStringLiteral("KivoTest"), QString::fromLatin1(kAssessmentDisplayName));
     QApplication::setQuitOnLastWindowClosed(false); // screens replace one another
 
     kivo::wireDbUiToPrompt(); // Abort in a database box ends the program without the shell

@@ -5,6 +5,7 @@
 #include "platform/Mailer.h"
 #include "platform/OleColor.h"
 #include "platform/Prompt.h"
+#include "platform/TaskBar.h"
 #include "platform/Twips.h"
 
 #include <QFrame>
@@ -93,6 +94,7 @@ ErrorReportWindow::ErrorReportWindow(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("frmErrorReport"));
+    keepOffTaskBar(this);
     setAttribute(Qt::WA_DeleteOnClose, false);
     setFont(windowsFont(QStringLiteral("Microsoft Sans Serif"), 8.25));
     setFixedSize(twipsSize(6615, 5760));

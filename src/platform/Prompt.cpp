@@ -1,6 +1,7 @@
 #include "platform/Prompt.h"
 
 #include "platform/NestedLoop.h"
+#include "platform/ProgramName.h"
 
 #include <QApplication>
 #include <QInputDialog>
@@ -31,7 +32,7 @@ QString titleOr(const QString &title)
 {
     if (!title.isEmpty())
         return title;
-    return QGuiApplication::applicationDisplayName();
+    return programTitle();
 }
 
 QMessageBox::Icon qtIcon(PromptIcon icon)

@@ -30,7 +30,7 @@ struct PromptRecord
 class Prompt
 {
 public:
-    // An empty title shows the program's display name (QGuiApplication::applicationDisplayName()).
+    // An empty title shows the program's title (programTitle(), ProgramName.h).
     static PromptAnswer message(const QString &text, PromptButtons buttons = PromptButtons::Ok,
                                 PromptIcon icon = PromptIcon::None, const QString &title = {},
                                 int defaultButton = 0);

@@ -2,6 +2,7 @@
 
 #include "platform/Fonts.h"
 #include "platform/Prompt.h"
+#include "platform/TaskBar.h"
 #include "platform/Twips.h"
 #include "shell/StartupRoad.h"
 
@@ -26,7 +27,11 @@ public:
 };
 } // namespace
 
-PasswordScreen::PasswordScreen(QWidget *parent) : QDialog(parent) {}
+// Neither password screen has a task bar entry.
+PasswordScreen::PasswordScreen(QWidget *parent) : QDialog(parent)
+{
+    kivo::keepOffTaskBar(this);
+}
 
 QLineEdit *PasswordScreen::makePasswordBox(QWidget *parent, int left, int top, int width, int height, double points)
 {

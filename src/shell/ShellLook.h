@@ -12,7 +12,7 @@ class QWidget;
 // the rest).
 namespace shelllook {
 
-// Borderless, black, no taskbar entry where the window manager allows.
+// Borderless and black.
 void makeBlackScreen(QWidget *screen, const QString &objectName, const QString &caption);
 
 QLabel *label(QWidget *parent, const QString &name, const QString &text, int left, int top, int width, int height,

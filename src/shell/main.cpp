@@ -2,14 +2,14 @@
 // folder, asks for the administrator's password and starts one of the two modules.
 #include "shell/ShellState.h"
 #include "shell/WaitScreen.h"
+#include "platform/ProgramName.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QString::fromLatin1(kProgramName));
-    QApplication::setApplicationDisplayName(QString::fromLatin1(kProgramName));
+    kivo::nameProgram(QString::fromLatin1(kProgramName), QString::fromLatin1(kProgramName));
     QApplication::setQuitOnLastWindowClosed(false); // the road ends the program, not its windows
 
     // The road, with the program folder and command line, comes with its module after the first paint.

@@ -6,6 +6,7 @@
 #include "common/DbUiPrompt.h"
 #include "common/VersionUpgrade.h"
 #include "platform/BusyPointer.h"
+#include "platform/ProgramName.h"
 #include "platform/Prompt.h"
 
 #include <QTemporaryDir>
@@ -26,7 +27,7 @@ void TestDbPrompt::adoOpenBoxAndUpgradeBoxGoThroughPrompt()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     qputenv("KIVO_COMMON_APPDATA", dir.path().toUtf8());
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("KIVO Vavu"));
+    kivo::nameProgram(QStringLiteral("KivoAdmin"), QStringLiteral("KIVO Vavu"));
     wireDbUiToPrompt();
     Prompt::setScripted(true);
     Prompt::clearShown();

@@ -1,3 +1,4 @@
+#include "platform/ProgramName.h"
 #include "platform/Prompt.h"
 
 #include <QApplication>
@@ -25,7 +26,7 @@ private slots:
 
 void TstPrompt::init()
 {
-    QApplication::setApplicationDisplayName("KIVO Vavu Admin");
+    nameProgram(QStringLiteral("KivoAdmin"), QStringLiteral("KIVO Vavu Admin"));
     Prompt::setScripted(true);
     Prompt::clearShown();
 }

@@ -10,6 +10,7 @@
 #include "platform/Fonts.h"
 #include "platform/OleColor.h"
 #include "platform/Prompt.h"
+#include "platform/TaskBar.h"
 #include "platform/Twips.h"
 
 #include <QDir>
@@ -75,6 +76,7 @@ MainMenu::MainMenu(QWidget *parent) : kivo::ScreenBase(parent)
 {
     setObjectName(QStringLiteral("frmMenu"));
     setWindowTitle(QString::fromLatin1(kDisplayName));
+    kivo::keepOffTaskBar(this);
     m_frame = makeFrame(0x00FFFFFF, 15360, 11520);
 
     AdminLook::banner(m_frame, "Image1");

@@ -9,6 +9,7 @@
 #include "common/ProductVersion.h"
 #include "controls/hotlabel/HotLabel.h"
 #include "platform/Prompt.h"
+#include "platform/TaskBar.h"
 #include "platform/Twips.h"
 #include "platform/db/DbError.h"
 #include "common/ProductRow.h"
@@ -23,6 +24,7 @@ SettingsScreen::SettingsScreen(QWidget *parent) : kivo::ScreenBase(parent)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QString::fromLatin1(kDisplayName));
+    kivo::keepOffTaskBar(this);
     QFrame *frame = makeFrame(0x00FFFFFF, 15360, 11520);
 
     AdminLook::banner(frame, "Image4");

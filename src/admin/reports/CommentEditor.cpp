@@ -12,7 +12,8 @@
 #include <QSignalBlocker>
 #include <QTextCursor>
 
-LimitedTextBox::LimitedTextBox(int maxLength, QWidget *parent) : QPlainTextEdit(parent), m_maxLength(maxLength)
+LimitedTextBox::LimitedTextBox(int maxLength, QWidget *parent)
+    : kivo::MultiLineTextBox(parent), m_maxLength(maxLength)
 {
     connect(this, &QPlainTextEdit::textChanged, this, &LimitedTextBox::trimInput);
 }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/MultiLineTextBox.h"
+
 #include <QDialog>
-#include <QPlainTextEdit>
 
 // The comment of the person shown on the results page, and whether the editor changed it.
 struct CommentState
@@ -12,7 +13,7 @@ struct CommentState
 
 // A multi-line text box that takes at most maxLength characters from the keyboard or a paste:
 // what would go beyond is refused. Text set by the program is kept whole.
-class LimitedTextBox : public QPlainTextEdit
+class LimitedTextBox : public kivo::MultiLineTextBox
 {
     Q_OBJECT
 

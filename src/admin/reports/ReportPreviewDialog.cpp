@@ -8,6 +8,7 @@
 #include "platform/Fonts.h"
 #include "platform/OleColor.h"
 #include "platform/Prompt.h"
+#include "platform/TaskBar.h"
 #include "platform/Twips.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/report/ReportPreview.h"
@@ -51,6 +52,7 @@ ReportPreviewDialog::ReportPreviewDialog(const IndividualReportInputs &inputs, Q
 {
     setObjectName(QStringLiteral("Form91"));
     setWindowTitle(QStringLiteral("KIVO Vavu Report Print Preview"));
+    kivo::keepOffTaskBar(this);
     setModal(true);
     setFixedSize(kivo::twipsSize(15270, 11130));
 

@@ -13,6 +13,7 @@
 #include "platform/Fonts.h"
 #include "platform/OleColor.h"
 #include "platform/Prompt.h"
+#include "platform/TaskBar.h"
 #include "platform/Twips.h"
 #include "platform/db/DbError.h"
 #include "platform/db/NamesCollation.h"
@@ -59,6 +60,7 @@ LoginScreen::LoginScreen(QWidget *parent) : kivo::ScreenBase(parent)
 {
     setObjectName(QStringLiteral("Form80"));
     setWindowTitle(QString::fromLatin1(kAssessmentDisplayName));
+    kivo::keepOffTaskBar(this);
     setCursor(Qt::ArrowCursor);
 
     BubbleFrame *bubble = AssessmentLook::bubbleFrame(this, "bfrEntry");

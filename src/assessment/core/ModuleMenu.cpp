@@ -10,6 +10,7 @@
 #include "controls/hotlabel/HotLabel.h"
 #include "platform/Clock.h"
 #include "platform/Prompt.h"
+#include "platform/TaskBar.h"
 #include "platform/Twips.h"
 #include "platform/db/DbError.h"
 #include "scoring/ScoreLoader.h"
@@ -34,6 +35,7 @@ ModuleMenu::ModuleMenu(QWidget *parent) : kivo::ScreenBase(parent)
 {
     setObjectName(QStringLiteral("Form77"));
     setWindowTitle(QString::fromLatin1(kAssessmentDisplayName));
+    kivo::keepOffTaskBar(this);
 
     m_frame = AssessmentLook::bubbleFrame(this, "bfrMenu");
 

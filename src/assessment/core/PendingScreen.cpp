@@ -4,6 +4,7 @@
 #include "platform/Navigation.h"
 #include "assessment/core/AssessmentState.h"
 #include "controls/hotlabel/HotLabel.h"
+#include "platform/TaskBar.h"
 
 #include <QHash>
 
@@ -24,6 +25,7 @@ PendingScreen::PendingScreen(const QString &formName, const QString &backTo, QWi
 {
     setObjectName(formName);
     setWindowTitle(QString::fromLatin1(kAssessmentDisplayName));
+    kivo::keepOffTaskBar(this);
     QFrame *frame = makeFrame(0x00FFFFFF, 15360, 11520);
     AssessmentLook::logo(frame, "Image1", 5400, 240);
     QLabel *title = AssessmentLook::label(frame, "Label1", titleFor(formName), 3000, 1680, 9360, 375);

@@ -8,6 +8,7 @@
 #include "controls/hotlabel/HotLabel.h"
 #include "platform/Fonts.h"
 #include "platform/OleColor.h"
+#include "platform/TaskBar.h"
 #include "platform/Twips.h"
 
 #include <QGroupBox>
@@ -24,6 +25,7 @@ SelfRegistrationScreen::SelfRegistrationScreen(QWidget *parent) : kivo::ScreenBa
 {
     setObjectName(QStringLiteral("Form13"));
     setWindowTitle(QString::fromLatin1(kAssessmentDisplayName));
+    kivo::keepOffTaskBar(this);
     setCursor(Qt::ArrowCursor);
     QWidget *frame = makeFrame(0x00FFFFFF, 12000, 9000);
 

@@ -11,6 +11,7 @@
 #include "controls/hotlabel/HotLabel.h"
 #include "platform/OleColor.h"
 #include "platform/Prompt.h"
+#include "platform/TaskBar.h"
 #include "platform/Twips.h"
 #include "platform/db/DbError.h"
 #include "scoring/ScoreLoader.h"
@@ -44,6 +45,7 @@ TestsMenuScreen::TestsMenuScreen(QWidget *parent) : kivo::ScreenBase(parent)
 {
     setObjectName(QString::fromLatin1(AssessmentTests::kTestsMenu));
     setWindowTitle(QString::fromLatin1(kAssessmentDisplayName));
+    kivo::keepOffTaskBar(this);
 
     auto *bubble = AssessmentLook::bubbleFrame(this, "bfrMENU");
 

@@ -5,6 +5,7 @@
 #include "assessment/core/AssessmentState.h"
 #include "assessment/core/AssessmentTests.h"
 #include "controls/bubbleframe/BubbleFrame.h"
+#include "platform/TaskBar.h"
 #include "platform/Twips.h"
 
 #include <QTimer>
@@ -13,6 +14,7 @@ ThankYouScreen::ThankYouScreen(QWidget *parent) : kivo::ScreenBase(parent)
 {
     setObjectName(QString::fromLatin1(AssessmentTests::kThankYou));
     setWindowTitle(QString::fromLatin1(kAssessmentDisplayName));
+    kivo::keepOffTaskBar(this);
 
     auto *bubble = AssessmentLook::bubbleFrame(this, "bfrThanks");
 

@@ -12,6 +12,7 @@
 #include "platform/InputGate.h"
 #include "platform/OleColor.h"
 #include "platform/ScreenTimer.h"
+#include "platform/TaskBar.h"
 #include "platform/Twips.h"
 
 #include <QDir>
@@ -63,6 +64,7 @@ NonVerbalTestScreen::NonVerbalTestScreen(QWidget *parent)
 {
     setObjectName(QString::fromLatin1(kFormName));
     setWindowTitle(QString::fromLatin1(kAssessmentDisplayName));
+    kivo::keepOffTaskBar(this);
     setFocusPolicy(Qt::StrongFocus);
 
     QFrame *frame = makeFrame(0x00FFBA6A, 15360, 11520);

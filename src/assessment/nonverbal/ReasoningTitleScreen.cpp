@@ -6,12 +6,14 @@
 #include "assessment/services/Presentation.h"
 #include "assessment/nonverbal/NonVerbalTestScreen.h"
 #include "controls/hotlabel/HotLabel.h"
+#include "platform/TaskBar.h"
 
 
 ReasoningTitleScreen::ReasoningTitleScreen(QWidget *parent) : kivo::ScreenBase(parent)
 {
     setObjectName(QStringLiteral("Form20"));
     setWindowTitle(QString::fromLatin1(kAssessmentDisplayName));
+    kivo::keepOffTaskBar(this);
 
     QFrame *frame = makeFrame(0x00FFFFFF, 15360, 11520);
     HotLabel *start = AssessmentLook::titleCard(frame, {QStringLiteral("Reasoning"), 3990,

@@ -10,6 +10,7 @@
 #include "assessment/verbal/VerbalTitleScreen.h"
 #include "platform/InputGate.h"
 #include "platform/ScreenTimer.h"
+#include "platform/TaskBar.h"
 
 #include <QKeyEvent>
 
@@ -26,6 +27,7 @@ VerbalPracticeScreen::VerbalPracticeScreen(QWidget *parent) : kivo::ScreenBase(p
 {
     setObjectName(QString::fromLatin1(kFormName));
     setWindowTitle(QString::fromLatin1(kAssessmentDisplayName));
+    kivo::keepOffTaskBar(this);
     setFocusPolicy(Qt::StrongFocus);
 
     m_panel = new VerbalItemPanel;

@@ -8,6 +8,7 @@
 #include "assessment/verbal/VerbalItemPanel.h"
 #include "assessment/verbal/VerbalItems.h"
 #include "platform/ScreenTimer.h"
+#include "platform/TaskBar.h"
 
 #include <QKeyEvent>
 
@@ -18,6 +19,7 @@ VerbalTestScreen::VerbalTestScreen(QWidget *parent)
 {
     setObjectName(QString::fromLatin1(kFormName));
     setWindowTitle(QString::fromLatin1(kAssessmentDisplayName));
+    kivo::keepOffTaskBar(this);
     setFocusPolicy(Qt::StrongFocus);
 
     m_panel = new VerbalItemPanel;

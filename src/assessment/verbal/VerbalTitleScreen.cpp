@@ -9,6 +9,7 @@
 #include "assessment/verbal/VerbalPracticeScreen.h"
 #include "assessment/verbal/VerbalTestScreen.h"
 #include "controls/hotlabel/HotLabel.h"
+#include "platform/TaskBar.h"
 
 #include <QTimer>
 
@@ -16,6 +17,7 @@ VerbalTitleScreen::VerbalTitleScreen(QWidget *parent) : kivo::ScreenBase(parent)
 {
     setObjectName(QString::fromLatin1(kFormName));
     setWindowTitle(QString::fromLatin1(kAssessmentDisplayName));
+    kivo::keepOffTaskBar(this);
 
     QFrame *frame = makeFrame(0x00FFFFFF, 15360, 11520);
     HotLabel *start = AssessmentLook::titleCard(frame, {QStringLiteral("Verbal Reasoning"), 3960,

@@ -4,6 +4,7 @@
 #include "assessment/wordconstruction/SyllableBoard.h"
 #include "platform/InputGate.h"
 #include "platform/ScreenTimer.h"
+#include "platform/TaskBar.h"
 
 #include <QKeyEvent>
 
@@ -12,6 +13,7 @@ SyllableItemScreen::SyllableItemScreen(const char *formName, int timer2Ms, QWidg
 {
     setObjectName(QString::fromLatin1(formName));
     setWindowTitle(QString::fromLatin1(formName));
+    kivo::keepOffTaskBar(this);
 
     QFrame *frame = makeFrame(0x00FFBA6A, 15360, 11520);
     m_board = new SyllableBoard(frame);

@@ -6,6 +6,7 @@
 #include "assessment/services/Presentation.h"
 #include "assessment/wordconstruction/WordConstruction.h"
 #include "controls/hotlabel/HotLabel.h"
+#include "platform/TaskBar.h"
 
 #include <QLabel>
 
@@ -13,6 +14,7 @@ WordConstructionTitleScreen::WordConstructionTitleScreen(QWidget *parent) : kivo
 {
     setObjectName(QString::fromLatin1(WordConstruction::kTitleCard));
     setWindowTitle(QString::fromLatin1(kAssessmentDisplayName));
+    kivo::keepOffTaskBar(this);
 
     QFrame *frame = makeFrame(0x00FFFFFF, 15360, 11520);
     AssessmentLook::logo(frame, "Image1", 5400, 240);

@@ -3,6 +3,7 @@
 #include "assessment/core/AssessmentTests.h"
 #include "assessment/wordrecognition/WordButtons.h"
 #include "platform/InputGate.h"
+#include "platform/TaskBar.h"
 #include "platform/Twips.h"
 
 #include <QKeyEvent>
@@ -14,6 +15,7 @@ WordItemScreen::WordItemScreen(const char *formName, int firstButtonTop, const Q
 {
     setObjectName(QString::fromLatin1(formName));
     setWindowTitle(QString::fromLatin1(formName));
+    kivo::keepOffTaskBar(this);
 
     QFrame *frame = makeFrame(0x00FFBA6A, 15360, 11520);
     m_buttons = std::make_unique<WordButtons>(frame, firstButtonTop);

@@ -6,6 +6,7 @@
 #include "assessment/services/Presentation.h"
 #include "assessment/wordrecognition/WordRecognition.h"
 #include "controls/hotlabel/HotLabel.h"
+#include "platform/TaskBar.h"
 
 #include <QLabel>
 
@@ -13,6 +14,7 @@ WordRecognitionTitleScreen::WordRecognitionTitleScreen(QWidget *parent) : kivo::
 {
     setObjectName(QString::fromLatin1(WordRecognition::kTitleCard));
     setWindowTitle(QString::fromLatin1(kAssessmentDisplayName));
+    kivo::keepOffTaskBar(this);
 
     QFrame *frame = makeFrame(0x00FFFFFF, 15360, 11520);
     HotLabel *start = AssessmentLook::titleCard(frame, {QStringLiteral("Word Recognition"), 3990,

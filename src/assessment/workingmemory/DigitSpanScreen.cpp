@@ -6,6 +6,7 @@
 #include "platform/Fonts.h"
 #include "platform/InputGate.h"
 #include "platform/OleColor.h"
+#include "platform/TaskBar.h"
 
 #include <QDir>
 #include <QKeyEvent>
@@ -67,6 +68,7 @@ DigitSpanScreen::DigitSpanScreen(const QString &formName, const QRect &display, 
 {
     setObjectName(formName);
     setWindowTitle(formName);
+    kivo::keepOffTaskBar(this);
     QFrame *frame = makeFrame(kLightBlue, 15360, 11520);
 
     m_readyCircle = new ReadyCircle(frame);

@@ -4,6 +4,7 @@
 #include "platform/Navigation.h"
 #include "assessment/core/AssessmentState.h"
 #include "controls/hotlabel/HotLabel.h"
+#include "platform/TaskBar.h"
 
 
 namespace kivo::assessment {
@@ -12,6 +13,7 @@ WorkingMemoryTitleScreen::WorkingMemoryTitleScreen(QWidget *parent) : kivo::Scre
 {
     setObjectName(QStringLiteral("Form45"));
     setWindowTitle(QString::fromLatin1(kAssessmentDisplayName));
+    kivo::keepOffTaskBar(this);
     QFrame *frame = makeFrame(0x00FFFFFF, 15360, 11520);
 
     HotLabel *start = AssessmentLook::titleCard(frame, {QStringLiteral("Working Memory"), 3960,

@@ -5,6 +5,7 @@
 
 #include "assessment/core/LoginScreen.h"
 #include "assessment/core/TestsMenuScreen.h"
+#include "platform/ProgramName.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -92,7 +93,7 @@ private:
     }
 
 private slots:
-    void initTestCase() { QApplication::setApplicationDisplayName(QStringLiteral("KIVO Vavu")); }
+    void initTestCase() { kivo::nameProgram(QStringLiteral("KivoTest"), QStringLiteral("KIVO Vavu")); }
     void cleanup() { f.reset(); }
 
     // Everyone with a test to do and allowed on the list, by surname and forename through the

@@ -6,6 +6,7 @@
 #include "assessment/core/TestsMenuScreen.h"
 #include "assessment/core/ThankYouScreen.h"
 #include "platform/CursorFile.h"
+#include "platform/ProgramName.h"
 #include "platform/ScreenTimer.h"
 
 #include <QImage>
@@ -99,7 +100,7 @@ private:
     }
 
 private slots:
-    void initTestCase() { QApplication::setApplicationDisplayName(QStringLiteral("KIVO Vavu")); }
+    void initTestCase() { kivo::nameProgram(QStringLiteral("KivoTest"), QStringLiteral("KIVO Vavu")); }
     void cleanup()
     {
         AssessmentTests::setStartVerbalIQTest({});

@@ -5,6 +5,7 @@
 
 #include "assessment/verbal/VerbalPracticeScreen.h"
 #include "platform/InputGate.h"
+#include "platform/ProgramName.h"
 #include "platform/ScreenTimer.h"
 #include "platform/Wait.h"
 
@@ -46,7 +47,7 @@ private:
     }
 
 private slots:
-    void initTestCase() { QApplication::setApplicationDisplayName(QStringLiteral("KIVO Vavu")); }
+    void initTestCase() { kivo::nameProgram(QStringLiteral("KivoTest"), QStringLiteral("KIVO Vavu")); }
     void init()
     {
         f = std::make_unique<VerbalFixture>();

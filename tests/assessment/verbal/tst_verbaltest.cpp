@@ -7,6 +7,7 @@
 #include "assessment/services/TestRecord.h"
 #include "assessment/verbal/VerbalTestScreen.h"
 #include "platform/Clock.h"
+#include "platform/ProgramName.h"
 #include "platform/ScreenTimer.h"
 #include "platform/TenthsTimer.h"
 #include "scoring/ScoreLoader.h"
@@ -86,7 +87,7 @@ private:
     }
 
 private slots:
-    void initTestCase() { QApplication::setApplicationDisplayName(QStringLiteral("KIVO Vavu")); }
+    void initTestCase() { kivo::nameProgram(QStringLiteral("KivoTest"), QStringLiteral("KIVO Vavu")); }
     void init()
     {
         kivo::Clock::setFixed(QDateTime(QDate(2026, 3, 9), QTime(10, 0)));

@@ -9,6 +9,7 @@
 #include "assessment/workingmemory/DigitSpanTestScreen.h"
 #include "platform/Clock.h"
 #include "platform/InputGate.h"
+#include "platform/ProgramName.h"
 #include "platform/TenthsTimer.h"
 #include "platform/Twips.h"
 
@@ -131,7 +132,7 @@ private:
     }
 
 private slots:
-    void initTestCase() { QApplication::setApplicationDisplayName(QStringLiteral("KIVO Vavu")); }
+    void initTestCase() { kivo::nameProgram(QStringLiteral("KivoTest"), QStringLiteral("KIVO Vavu")); }
     void cleanup()
     {
         kivo::TenthsTimer::useManualClock(false);

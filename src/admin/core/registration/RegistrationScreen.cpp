@@ -10,6 +10,7 @@
 #include "platform/Fonts.h"
 #include "platform/OleColor.h"
 #include "platform/Prompt.h"
+#include "platform/TaskBar.h"
 #include "platform/Twips.h"
 
 #include <QGroupBox>
@@ -33,6 +34,7 @@ RegistrationScreen::RegistrationScreen(QWidget *parent) : kivo::ScreenBase(paren
 {
     setObjectName(QStringLiteral("Form10"));
     setWindowTitle(QString::fromLatin1(kDisplayName));
+    kivo::keepOffTaskBar(this);
     setCursor(Qt::ArrowCursor);
     QWidget *frame = makeFrame(0x00FFFFFF, 15360, 11520);
 

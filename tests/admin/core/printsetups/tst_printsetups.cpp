@@ -6,6 +6,7 @@
 
 #include "platform/Clock.h"
 #include "platform/PrintDialogs.h"
+#include "platform/ProgramName.h"
 #include "platform/Prompt.h"
 #include "platform/grid/SpreadsheetGrid.h"
 
@@ -182,7 +183,7 @@ private slots:
                                  : shown[0].icon == kivo::PromptIcon::Warning   ? QStringLiteral("warning")
                                                                                 : QStringLiteral("other");
             QCOMPARE(shown[0].title + QLatin1Char('|') + icon + QLatin1Char('|') + shown[0].text,
-                     QString(box).replace(QLatin1Char('@'), dir.path()).replace(QLatin1Char('#'), QGuiApplication::applicationDisplayName()));
+                     QString(box).replace(QLatin1Char('@'), dir.path()).replace(QLatin1Char('#'), kivo::programTitle()));
         }
         QString printed; // what reached the file or the printer's queue
         if (ownQueue) {

@@ -1,5 +1,6 @@
 // Archiving screen: save, load, clear, view and finish viewing, as the administrator uses them.
 #include "AdminFixture.h"
+#include "platform/ProgramName.h"
 #include "platform/db/ConnectionString.h"
 
 #include "admin/people/archives/ArchiveStore.h"
@@ -65,7 +66,7 @@ QStringList takeBoxes()
     QStringList out;
     // The program's own title (no title given) reads as an empty one.
     for (const kivo::PromptRecord &r : kivo::Prompt::shown())
-        out << r.kind + "|" + (r.title == QGuiApplication::applicationDisplayName() ? QString() : r.title) + "|" + r.text;
+        out << r.kind + "|" + (r.title == kivo::programTitle() ? QString() : r.title) + "|" + r.text;
     kivo::Prompt::clearShown();
     return out;
 }

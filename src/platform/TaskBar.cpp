@@ -1,0 +1,84 @@
+#include "platform/TaskBar.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QList>
+#include <QVariant>
+#include <QWidget>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace kivo {
+
+namespace {
+xcb_atom_t internAtom(xcb_connection_t *c, const char *name)
+{
+    xcb_intern_atom_reply_t *reply =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+
+// Adds the skip states to the window's _NET_WM_STATE while it is not yet mapped: the window
+// manager reads the property when it maps the window, and Qt adds its own states (full screen,
+// modal) to what it finds there rather than replacing it.
+void markSkipped(QWidget *window)
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection())
+        return;
+    xcb_connection_t *c = x11->connection();
+    const auto id = xcb_window_t(window->winId());
+    const xcb_atom_t state = internAtom(c, "_NET_WM_STATE");
+    const xcb_atom_t skips[] = {internAtom(c, "_NET_WM_STATE_SKIP_TASKBAR"), internAtom(c, "_NET_WM_STATE_SKIP_PAGER")};
+    if (state == XCB_ATOM_NONE)
+        return;
+
+    QList<xcb_atom_t> atoms;
+    xcb_get_property_reply_t *reply =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, id, state, XCB_ATOM_ATOM, 0, 1024), nullptr);
+    if (reply && reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
+        const auto *data = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
+        for (int i = 0; i < xcb_get_property_value_length(reply) / int(sizeof(xcb_atom_t)); ++i)
+            atoms.append(data[i]);
+    }
+    std::free(reply);
+    for (xcb_atom_t skip : skips) {
+        if (skip != XCB_ATOM_NONE && !atoms.contains(skip))
+            atoms.append(skip);
+    }
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32, uint32_t(atoms.size()),
+                        atoms.constData());
+    xcb_flush(c);
+}
+
+// Sees the window's show event, which comes before the window is mapped.
+class TaskBarSkip : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *window = static_cast<QWidget *>(parent());
+        if (event->type() == QEvent::Show && watched == window && window->isWindow())
+            markSkipped(window);
+        return false;
+    }
+};
+} // namespace
+
+void keepOffTaskBar(QWidget *window)
+{
+    static const char marked[] = "kivoKeptOffTaskBar";
+    if (window->property(marked).toBool())
+        return;
+    window->setProperty(marked, true);
+    window->installEventFilter(new TaskBarSkip(window));
+}
+
+} // namespace kivo
