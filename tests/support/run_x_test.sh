@@ -4,11 +4,11 @@
 # (_NET_WM_STATE) as a desktop panel reads them.
 # Usage: run_x_test.sh <test program> [arguments...]
 set -eu
-for tool in xvfb-run openbox xprop; do
-    command -v "$tool" >/dev/null 2>&1 || { echo "missing $tool (package xvfb, openbox or x11-utils)"; exit 1; }
+for tool in openbox xprop; do
+    command -v "$tool" >/dev/null 2>&1 || { echo "missing $tool (package openbox or x11-utils)"; exit 1; }
 done
 export QT_QPA_PLATFORM=xcb
-exec timeout 150 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" sh -c '
+exec timeout 150 "$(dirname "$0")/with_display.sh" sh -c '
     openbox --sm-disable >/dev/null 2>&1 &
     wm=$!
     tries=0

@@ -5,8 +5,8 @@
 set -eu
 demo="$1"
 client="$2"
-for tool in xvfb-run dbus-run-session; do
-    command -v "$tool" >/dev/null 2>&1 || { echo "missing $tool (package xvfb or dbus)"; exit 1; }
+for tool in dbus-run-session; do
+    command -v "$tool" >/dev/null 2>&1 || { echo "missing $tool (package dbus)"; exit 1; }
 done
 # The distribution's Python carries the AT-SPI bindings.
 python=/usr/bin/python3
@@ -14,5 +14,5 @@ python=/usr/bin/python3
 runtime=$(mktemp -d)
 trap 'rm -rf "$runtime"' EXIT
 export XDG_RUNTIME_DIR="$runtime"
-timeout 80 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
+timeout 80 "$(dirname "$0")/../../support/with_display.sh" \
     dbus-run-session -- "$python" "$client" "$demo"
