@@ -133,37 +133,41 @@ QString expectedReport(const QString &old, const QString &format, const QString 
     return text;
 }
 
-// The processes whose parent is `parent`, from /proc.
+// The fields of /proc/PID/stat after the process's name ("state ppid ..."); empty when it is gone.
+QList<QByteArray> statOf(pid_t pid)
+{
+    // The name may hold anything, so the fields count from its last ")".
+    const QByteArray stat = contentsOf(u"/proc/%1/stat"_qs.arg(pid));
+    return stat.isEmpty() ? QList<QByteArray>() : stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+}
+
+// The processes whose parent is `parent`.
 QList<pid_t> childrenOf(qint64 parent)
 {
     QList<pid_t> children;
     for (const QString &entry : QDir(u"/proc"_qs).entryList(QDir::Dirs)) {
         bool isPid = false;
         const pid_t pid = entry.toInt(&isPid);
-        if (!isPid)
-            continue;
-        // "pid (name) state ppid ...": the name may hold anything, so fields count from its last ")".
-        const QByteArray stat = contentsOf(u"/proc/%1/stat"_qs.arg(pid));
-        const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() > 1 && fields.at(1).toLongLong() == parent)
+        if (isPid && statOf(pid).value(1).toLongLong() == parent)
             children << pid;
     }
     return children;
 }
 
-// The process that the command runs to read the old file, once it has been reading for a while
-// (the catalog's readers come and go at once); 0 when none turns up.
+// The process that the command runs to read the old file, once it has spent a third of a second
+// of processor time on it (the catalog's readers are done in a few milliseconds); 0 when none
+// turns up.
 pid_t lastingReaderOf(qint64 command)
 {
+    const qint64 ticks = ::sysconf(_SC_CLK_TCK);
     const QDeadlineTimer deadline(10000);
     while (!deadline.hasExpired()) {
-        const QList<pid_t> before = childrenOf(command);
-        QThread::msleep(300);
-        const QList<pid_t> after = childrenOf(command);
-        for (pid_t pid : before) {
-            if (after.contains(pid))
+        for (pid_t pid : childrenOf(command)) {
+            const QList<QByteArray> fields = statOf(pid); // utime and stime are fields 14 and 15
+            if (fields.size() > 13 && (fields.at(11).toLongLong() + fields.at(12).toLongLong()) * 3 >= ticks)
                 return pid;
         }
+        QThread::msleep(20);
     }
     return 0;
 }

@@ -347,7 +347,7 @@ void TestOldDatabase::runawayReadingIsStopped()
         QCOMPARE(e.description(), message.arg(path));
         QCOMPARE(e.number(), 3049);
     }
-    QVERIFY2(timer.elapsed() < limits.cpuSeconds * 1000 + 5000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY2(timer.elapsed() < limits.deadlineMs + 5000, qPrintable(QString::number(timer.elapsed())));
     QCOMPARE(QFileInfo(errors).size(), 0); // mdbtools' warnings went nowhere
     // No reader ever held more than what it started with (this process's pages) and its limit.
     rusage own{};
