@@ -5,6 +5,7 @@
 #include "shell/legacy/ConvertedDatabase.h"
 #include "shell/legacy/LegacyConversion.h"
 #include "shell/legacy/LegacyResults.h"
+#include "shell/legacy/StopSignals.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,18 +47,17 @@ int runConvertCommand(const QStringList &arguments, const QString &programFolder
     ApplicationSetting settings;
     settings.setBaseDirectory(folder);
     LegacyConversion run(settings);
+    const StopSignals stopSignals;
     try {
         if (!QFileInfo(folder).isDir())
             throw TracedError(76, QStringLiteral("KivoConvert"), QStringLiteral("Path not found: %1").arg(folder));
         // A file that is no database is refused before anything is written into the folder.
         openOldDatabase(oldPath);
-        if (!QFileInfo::exists(converted)) {
-            madeSystemFolder = !QFileInfo(systemFolder).isDir();
-            if (!QDir(folder).mkpath(QStringLiteral("system")))
-                throw TracedError(75, QStringLiteral("KivoConvert"), QStringLiteral("Path/File access error: %1").arg(folder));
-            createConvertedDatabase(converted);
-            madeConverted = true;
-        }
+        throwIfStopped();
+        madeSystemFolder = !QFileInfo(systemFolder).isDir();
+        if (!QDir(folder).mkpath(QStringLiteral("system")))
+            throw TracedError(75, QStringLiteral("KivoConvert"), QStringLiteral("Path/File access error: %1").arg(folder));
+        madeConverted = ensureConvertedDatabase(converted);
         run.Convert_Old_DataBase(oldPath);
 
         if (madeConverted)
@@ -75,15 +75,20 @@ int runConvertCommand(const QStringList &arguments, const QString &programFolder
         return 0;
     } catch (...) {
         const TracedError error = currentError(QStringLiteral("KivoConvert"));
-        // What this run made is taken away again: a refused conversion leaves the folder as it was.
+        // What this run made is taken away again: a refused or stopped conversion leaves the
+        // folder as it was.
+        QStringList removed;
         if (madeConverted)
-            QFile::remove(converted);
-        if (madeSystemFolder)
-            QDir().rmdir(systemFolder);
+            removeConvertedDatabase(converted, removed);
+        if (madeSystemFolder && QDir().rmdir(systemFolder))
+            removed << systemFolder;
         const QStringList lines = error.lines();
         err << "kivo-convert: " << lines.value(0) << "\n";
         for (qsizetype i = 1; i < lines.size(); ++i)
             err << "  at " << lines.at(i) << "\n";
+        const int stoppedBy = stopSignal();
+        if (stoppedBy && !removed.isEmpty())
+            err << "Removed what this run had made: " << removed.join(QStringLiteral(", ")) << "\n";
         if (run.rowsCommitted() && !madeConverted) {
             // Only the copy failed: the rows stand in the converted database that was there.
             err << "The " << run.people().size() << " persons and their results were written to " << converted
@@ -94,7 +99,7 @@ int runConvertCommand(const QStringList &arguments, const QString &programFolder
             err << "Nothing was converted.\n";
         }
         err.flush();
-        return 1;
+        return stoppedBy ? 128 + stoppedBy : 1;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlText.h"
+#include "shell/legacy/StopSignals.h"
 
 #include <QDir>
 #include <QFile>
@@ -94,11 +95,17 @@ QVariant fieldOf(const OldTable &table, const QVariantList &row, const QString &
     return row.at(index);
 }
 
-// Pupil ids match by value: 7 in one table finds 7.0 in another. A Null id has no key: Null
-// equals nothing, not even another Null.
+// Pupil ids match by value: the id is a number, compared as such, so 7 in one table finds 7.0
+// or the text "007" in another; an id that is no number is compared as its trimmed text. A Null
+// id has no key: Null equals nothing, not even another Null.
 QString pupilKey(const QVariant &id)
 {
-    return toText(id).trimmed();
+    const QString text = toText(id).trimmed();
+    bool isNumber = false;
+    const double number = text.toDouble(&isNumber);
+    if (isNumber && std::isfinite(number))
+        return QStringLiteral("#") + QString::number(number, 'g', 17);
+    return QStringLiteral("'") + text;
 }
 
 void insertRow(kivo::Connection &db, const QString &table, const QStringList &columns, const QVariantList &values)
@@ -234,10 +241,12 @@ void LegacyConversion::Convert_Old_DataBase(const QString &oldDatabasePath)
 
             Create_New_People(newDb);
             Convert_Test_Results(*oldDb, newDb);
+            kivo::legacy::throwIfStopped();
             transaction.commit();
             m_rowsCommitted = true;
         }
         newDb.close();
+        kivo::legacy::throwIfStopped();
         copyReplacing(conversionPath, newDataPath);
     } catch (...) {
         kivo::rethrowTraced(trace("Convert_Old_DataBase"));
@@ -296,6 +305,7 @@ void LegacyConversion::Create_New_People(kivo::Connection &newDb)
 {
     try {
         for (Person &person : m_people) {
+            kivo::legacy::throwIfStopped();
             Create_Student_Code(person.surname, person.forename);
             person.studentCode = m_currentCode;
             Add_Converted_Person(newDb, person);
@@ -352,6 +362,7 @@ void LegacyConversion::Convert_Test_Results(OldDatabase &oldDb, kivo::Connection
 {
     try {
         for (const Person &person : m_people) {
+            kivo::legacy::throwIfStopped();
             if (!hasTestSet(person.testCode))
                 continue;
             for (int flag = 0; flag < 3; ++flag) {

@@ -1,24 +1,19 @@
 #include "shell/legacy/OldJetDatabase.h"
 
 #include "library/TracedError.h"
+#include "shell/legacy/ReadingChild.h"
 
 #include <QDataStream>
 #include <QDate>
 #include <QFile>
-#include <QIODevice>
 #include <QTime>
 
 #include <mdbtools.h>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <vector>
 
 namespace kivo::legacy {
@@ -27,9 +22,6 @@ namespace {
 
 // Room for one bound value: a text of 255 characters in UTF-8, or a memo of some length.
 constexpr size_t BindSize = 1 << 16;
-
-// What a reading child sends first.
-enum Reply : qint32 { Answer = 0, Error = 1 };
 
 template<typename T>
 T rawValue(MdbHandle *mdb, const MdbColumn *column)
@@ -148,113 +140,18 @@ void JetFile::readTable(const QString &name, QStringList &columnNames, QList<QVa
     mdb_free_tabledef(table);
 }
 
-bool writeAll(int fd, const QByteArray &bytes)
-{
-    qsizetype at = 0;
-    while (at < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.constData() + at, size_t(bytes.size() - at));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        at += written;
-    }
-    return true;
-}
-
-// Runs `read` in a child process and returns what it wrote to its stream. An error that `read`
-// raises is raised here as it was; a child that dies or ends without a whole answer raises
-// `damaged`.
-QByteArray readInChild(const std::function<void(QDataStream &)> &read, const TracedError &damaged)
-{
-    int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0) {
-        throw TracedError(51, oldDatabaseSource(),
-                          QStringLiteral("Internal error: no pipe to read the Jet file through (%1)")
-                              .arg(QString::fromLocal8Bit(std::strerror(errno))));
-    }
-    const pid_t child = ::fork();
-    if (child < 0) {
-        const int error = errno;
-        ::close(pipeEnds[0]);
-        ::close(pipeEnds[1]);
-        throw TracedError(51, oldDatabaseSource(),
-                          QStringLiteral("Internal error: no process to read the Jet file in (%1)")
-                              .arg(QString::fromLocal8Bit(std::strerror(error))));
-    }
-    if (child == 0) {
-        ::close(pipeEnds[0]);
-        // A child that a damaged file brings down leaves no core file in the user's folder.
-        const rlimit noCore{0, 0};
-        ::setrlimit(RLIMIT_CORE, &noCore);
-        QByteArray reply;
-        QDataStream out(&reply, QIODevice::WriteOnly);
-        try {
-            QByteArray answer;
-            QDataStream stream(&answer, QIODevice::WriteOnly);
-            read(stream);
-            out << qint32(Answer) << answer;
-        } catch (...) {
-            const TracedError error = currentError(oldDatabaseSource());
-            out << qint32(Error) << qint32(error.number()) << error.source() << error.description();
-        }
-        // Nothing of the parent's (buffered output, open databases) is flushed or closed here.
-        ::_exit(writeAll(pipeEnds[1], reply) ? 0 : 1);
-    }
-
-    ::close(pipeEnds[1]);
-    QByteArray reply;
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t got = ::read(pipeEnds[0], buffer, sizeof buffer);
-        if (got > 0)
-            reply.append(buffer, got);
-        else if (got == 0 || errno != EINTR)
-            break;
-    }
-    ::close(pipeEnds[0]);
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw damaged;
-
-    QDataStream in(reply);
-    qint32 kind = -1;
-    in >> kind;
-    if (kind == Error) {
-        qint32 number = 0;
-        QString source;
-        QString description;
-        in >> number >> source >> description;
-        if (in.status() == QDataStream::Ok)
-            throw TracedError(number, source, description);
-    }
-    QByteArray answer;
-    in >> answer;
-    if (kind != Answer || in.status() != QDataStream::Ok)
-        throw damaged;
-    return answer;
-}
-
-TracedError damagedFile(const QString &what, const QString &path)
-{
-    return TracedError(3049, oldDatabaseSource(),
-                       QStringLiteral("The old database is damaged: %1 of the Jet file cannot be read: %2")
-                           .arg(what, path));
-}
-
 } // namespace
 
-OldJetDatabase::OldJetDatabase(const QString &path)
+OldJetDatabase::OldJetDatabase(const QString &path, const ReadingLimits &limits)
     : OldDatabase(path)
+    , m_limits(limits)
 {
     const QByteArray answer = readInChild(
         [&](QDataStream &out) {
             const JetFile file(path);
             out << file.format() << file.tableNames();
         },
-        damagedFile(QStringLiteral("the catalog"), path));
+        m_limits, QStringLiteral("the catalog of the Jet file"), path);
     QDataStream in(answer);
     in >> m_format >> m_tableNames;
 }
@@ -277,7 +174,7 @@ OldTable OldJetDatabase::readTable(const QString &name)
             JetFile(path()).readTable(result.name, columns, rows);
             out << columns << rows;
         },
-        damagedFile(QStringLiteral("the table ") + result.name, path()));
+        m_limits, QStringLiteral("the table %1 of the Jet file").arg(result.name), path());
     QDataStream in(answer);
     in >> result.columns >> result.rows;
     return result;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/legacy/OldDatabase.h"
+#include "shell/legacy/ReadingChild.h"
 
 #include <QVariant>
 
@@ -10,14 +11,15 @@ namespace kivo::legacy {
 // opened for reading only. Text arrives as UTF-8 whatever the file's code page: Jet 4 keeps
 // Unicode, and a Jet 3 file is read in the code page its header names.
 //
-// libmdb trusts the page maps of a file: a damaged one can send it reading outside its memory.
-// So every read of the file runs in a child process that sends back what it read; a child that
-// dies is reported as a damaged old database, and this process goes on.
+// libmdb trusts the page maps of a file: a damaged one can send it reading outside its memory,
+// or into a loop that takes memory or processor time without end. So every read of the file
+// runs in a child process held to limits (ReadingChild.h) that sends back what it read; a child
+// that dies or reaches a limit is reported as a damaged old database, and this process goes on.
 class OldJetDatabase : public OldDatabase
 {
 public:
     // Reads the file's format and the names of its tables.
-    explicit OldJetDatabase(const QString &path);
+    explicit OldJetDatabase(const QString &path, const ReadingLimits &limits = {});
 
     QString format() const override { return m_format; }
     QStringList tableNames() override { return m_tableNames; }
@@ -29,6 +31,7 @@ public:
     static QString dateText(double days);
 
 private:
+    ReadingLimits m_limits;
     QString m_format;
     QStringList m_tableNames;
 };

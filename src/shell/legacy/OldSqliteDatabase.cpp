@@ -24,6 +24,50 @@ OldSqliteDatabase::OldSqliteDatabase(const QString &path)
     sqlite3_busy_timeout(m_db, 10000);
     // Nothing is written: a read-only connection cannot change the file, nor its journal mode.
     sqlite3_exec(m_db, "PRAGMA query_only = 1", nullptr, nullptr, nullptr);
+    try {
+        check();
+    } catch (...) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        throw;
+    }
+}
+
+// A damaged file can read as rows of nonsense (a page of another table read as persons), so
+// the file's structure is checked before anything is read from it.
+void OldSqliteDatabase::check()
+{
+    sqlite3_stmt *statement = nullptr;
+    int rc = sqlite3_prepare_v2(m_db, "PRAGMA quick_check(1)", -1, &statement, nullptr);
+    QString verdict;
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(statement);
+        if (rc == SQLITE_ROW)
+            verdict = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
+    }
+    sqlite3_finalize(statement);
+    if (rc == SQLITE_ROW && verdict == u"ok")
+        return;
+    if (rc == SQLITE_ROW) {
+        throw TracedError(3049, oldDatabaseSource(),
+                          QStringLiteral("The old database is damaged: the SQLite file fails its check (%1): %2")
+                              .arg(verdict, path()));
+    }
+    const int extended = sqlite3_extended_errcode(m_db);
+    if (extended == SQLITE_READONLY_ROLLBACK) {
+        // Finishing or undoing that change would write to the old file, which is only read here.
+        throw TracedError(3049, oldDatabaseSource(),
+                          QStringLiteral("The old database has an unfinished change beside it, in %1-journal; both "
+                                         "are left as they are, and the file converts once a program that may "
+                                         "write to it has finished or undone that change: %1")
+                              .arg(path()));
+    }
+    const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
+    if ((extended & 0xff) == SQLITE_CORRUPT || (extended & 0xff) == SQLITE_NOTADB) {
+        throw TracedError(3049, oldDatabaseSource(),
+                          QStringLiteral("The old database is damaged: %1: %2").arg(message, path()));
+    }
+    throw TracedError(extended & 0xff, QStringLiteral("SQLite"), QStringLiteral("%1: %2").arg(message, path()));
 }
 
 OldSqliteDatabase::~OldSqliteDatabase()

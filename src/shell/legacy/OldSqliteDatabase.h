@@ -7,7 +7,8 @@ struct sqlite3;
 namespace kivo::legacy {
 
 // An old database kept as an SQLite file, opened read-only: its journal mode and its bytes
-// stay as they are.
+// stay as they are. A file that fails SQLite's quick check is refused as damaged, and one with
+// an unfinished change in a journal beside it is refused as it stands.
 class OldSqliteDatabase : public OldDatabase
 {
 public:
@@ -19,6 +20,8 @@ public:
     OldTable readTable(const QString &name) override;
 
 private:
+    void check();
+
     sqlite3 *m_db = nullptr;
 };
 

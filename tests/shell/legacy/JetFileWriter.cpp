@@ -5,6 +5,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace jetfile {
@@ -17,6 +18,7 @@ struct Format
 {
     bool jet3 = false;
     int codePage = 1252;
+    int endlessMemoPage = 0; // the page holding the part that every EndlessMemo points at
 
     int pageSize() const { return jet3 ? 2048 : 4096; }
     int rowCountAt() const { return jet3 ? 8 : 12; }
@@ -46,7 +48,12 @@ QByteArray bytesOf(T value)
 
 bool isFixed(Type type)
 {
-    return type != Type::Text && type != Type::Memo;
+    return type != Type::Text && type != Type::Memo && type != Type::Ole;
+}
+
+bool isEndlessMemo(const QVariant &value)
+{
+    return value.metaType() == QMetaType::fromType<EndlessMemo>();
 }
 
 int fixedSize(Type type)
@@ -199,8 +206,15 @@ QByteArray rowBytes(const Format &format, const QList<Column> &columns, const QV
         varOffsets << int(row.size());
         if (!present)
             continue;
-        const QByteArray text = textFor(format, value.toString());
-        if (column.type == Type::Memo) {
+        if (column.type == Type::Memo && isEndlessMemo(value)) {
+            QByteArray header(12, '\0');
+            put32(header, 0, 16); // no flags: a chain of parts on other pages
+            put32(header, 4, quint32(format.endlessMemoPage << 8));
+            row.append(header);
+            continue;
+        }
+        const QByteArray text = column.type == Type::Ole ? value.toByteArray() : textFor(format, value.toString());
+        if (column.type == Type::Memo || column.type == Type::Ole) {
             QByteArray header(12, '\0');
             put32(header, 0, quint32(text.size()) | 0x80000000u); // kept in the row itself
             row.append(header);
@@ -254,7 +268,7 @@ QByteArray definition(const Format &format, const Table &table, bool system, int
         int length = fixedSize(column.type);
         if (column.type == Type::Text)
             length = format.jet3 ? column.length : column.length * 2;
-        if (column.type == Type::Memo)
+        if (column.type == Type::Memo || column.type == Type::Ole)
             length = 0;
         const quint8 flags = (isFixed(column.type) ? 0x01 : 0x00) | 0x02;
         QByteArray entry(format.jet3 ? 18 : 25, '\0');
@@ -390,7 +404,7 @@ void rc4(const QByteArray &key, char *data, int length)
     }
 }
 
-QByteArray jetFile(const Format &format, const QList<Table> &tables)
+QByteArray jetFile(Format format, const QList<Table> &tables)
 {
     Builder b(format);
     const int header = b.newPage(0x00);
@@ -424,14 +438,34 @@ QByteArray jetFile(const Format &format, const QList<Table> &tables)
     const QList<Column> catalogColumns = {
         {QStringLiteral("Id"), Type::LongInteger},    {QStringLiteral("ParentId"), Type::LongInteger},
         {QStringLiteral("Name"), Type::Text, 128},    {QStringLiteral("Type"), Type::Integer},
-        {QStringLiteral("Flags"), Type::LongInteger}, {QStringLiteral("LvProp"), Type::Memo},
+        {QStringLiteral("Flags"), Type::LongInteger}, {QStringLiteral("LvProp"), Type::Ole},
     };
     const Table catalogShape{QStringLiteral("MSysObjects"), catalogColumns, {}};
     QList<QByteArray> catalogRows;
     catalogRows << rowBytes(format, catalogColumns, {catalogPage, 0, QStringLiteral("MSysObjects"), 1, qint32(0x80000002u), {}});
-    for (int i = 0; i < tables.size(); ++i)
-        catalogRows << rowBytes(format, catalogColumns, {definitionPages.at(i), 0, tables.at(i).name, 1, 0, {}});
+    for (int i = 0; i < tables.size(); ++i) {
+        const QByteArray &properties = tables.at(i).properties;
+        catalogRows << rowBytes(format, catalogColumns,
+                                {definitionPages.at(i), 0, tables.at(i).name, 1, 0,
+                                 properties.isEmpty() ? QVariant() : QVariant(properties)});
+    }
     b.placeDefinition(catalogPage, definition(format, catalogShape, true, int(catalogRows.size()), mapPointer(0)));
+
+    // The one part that every EndlessMemo points at: four bytes that point at the part itself.
+    for (const Table &table : tables) {
+        for (const QVariantList &row : table.rows) {
+            if (format.endlessMemoPage == 0 && std::any_of(row.cbegin(), row.cend(), isEndlessMemo)) {
+                format.endlessMemoPage = b.newPage(0x01);
+                QByteArray &page = b.page(format.endlessMemoPage);
+                if (!format.jet3)
+                    std::memcpy(page.data() + 4, "LVAL", 4);
+                const int start = format.pageSize() - 4;
+                put32(page, start, quint32(format.endlessMemoPage << 8));
+                put16(page, format.dataHeader(), quint16(start));
+                put16(page, format.rowCountAt(), 1);
+            }
+        }
+    }
 
     QList<QList<int>> owned;
     owned << b.placeRows(catalogPage, catalogRows);
@@ -481,6 +515,27 @@ QByteArray withLostUsageMap(QByteArray file, int index)
     const int pointerAt = 35 + (format.jet3 ? 0 : 20);
     file[definitionPage * format.pageSize() + pointerAt] = char(0xff);
     return file;
+}
+
+QByteArray endlessProperties(bool keepingEach)
+{
+    // "KKD", then records of a 32-bit length (the record's own bytes included) and a 16-bit type.
+    QByteArray block("KKD\0", 4);
+    const auto record = [&](quint32 length, quint16 type, const QByteArray &content) {
+        QByteArray head(6, '\0');
+        put32(head, 0, length);
+        put16(head, 4, type);
+        block.append(head).append(content);
+    };
+    if (keepingEach) {
+        QByteArray names(2, '\0'); // the names that property sets use: one, "Caption"
+        put16(names, 0, quint16(ucs2(QStringLiteral("Caption")).size()));
+        names.append(ucs2(QStringLiteral("Caption")));
+        record(quint32(6 + names.size()), 0x80, names);
+    }
+    // A record of length 0: the parser never moves past it.
+    record(0, keepingEach ? 0x00 : 0x05, QByteArray(16, '\0'));
+    return block;
 }
 
 bool writeFile(const QString &path, const QByteArray &bytes)

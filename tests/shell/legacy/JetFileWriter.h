@@ -20,7 +20,14 @@ enum class Type : quint8 {
     Double = 0x07,
     DateTime = 0x08,
     Text = 0x0a,
+    Ole = 0x0b,
     Memo = 0x0c,
+};
+
+// A Memo value kept apart from its row, whose chain of parts leads back to its own first part
+// with nothing in it: a reader that follows the chain to its end never gets there.
+struct EndlessMemo
+{
 };
 
 struct Column
@@ -35,8 +42,11 @@ struct Table
     QString name;
     QList<Column> columns;
     // One value a column; a null QVariant is Null. Date/Time takes a QDateTime, a QDate or a
-    // double (days since 30/12/1899); Yes/No takes a bool.
+    // double (days since 30/12/1899); Yes/No takes a bool; OLE Object takes bytes; Memo also
+    // takes an EndlessMemo.
     QList<QVariantList> rows;
+    // The table's properties as the catalog keeps them (a "KKD" block); empty for none.
+    QByteArray properties = {};
 };
 
 QByteArray jet4File(const QList<Table> &tables);
@@ -48,9 +58,15 @@ QByteArray jet3File(const QList<Table> &tables, int codePage);
 // that a reader finds for the table has no bytes.
 QByteArray withLostUsageMap(QByteArray file, int index);
 
+// A table's properties (Table::properties) that send a reader's parser of them round without end:
+// at each round it keeps a new empty set of properties, or only warns of a record it does not know.
+QByteArray endlessProperties(bool keepingEach);
+
 bool writeFile(const QString &path, const QByteArray &bytes);
 
 // Writes the file; false when it cannot.
 bool writeJet4File(const QString &path, const QList<Table> &tables);
 
 } // namespace jetfile
+
+Q_DECLARE_METATYPE(jetfile::EndlessMemo)

@@ -7,17 +7,20 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <algorithm>
 #include <functional>
 
 #include <sqlite3.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -130,6 +133,119 @@ QString expectedReport(const QString &old, const QString &format, const QString 
     return text;
 }
 
+// The fields of /proc/PID/stat after the process's name ("state ppid ..."); empty when it is gone.
+QList<QByteArray> statOf(pid_t pid)
+{
+    // The name may hold anything, so the fields count from its last ")".
+    const QByteArray stat = contentsOf(u"/proc/%1/stat"_qs.arg(pid));
+    return stat.isEmpty() ? QList<QByteArray>() : stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+}
+
+// The processes whose parent is `parent`.
+QList<pid_t> childrenOf(qint64 parent)
+{
+    QList<pid_t> children;
+    for (const QString &entry : QDir(u"/proc"_qs).entryList(QDir::Dirs)) {
+        bool isPid = false;
+        const pid_t pid = entry.toInt(&isPid);
+        if (isPid && statOf(pid).value(1).toLongLong() == parent)
+            children << pid;
+    }
+    return children;
+}
+
+// The process that the command runs to read the old file, once it has spent a third of a second
+// of processor time on it (the catalog's readers are done in a few milliseconds); 0 when none
+// turns up.
+pid_t lastingReaderOf(qint64 command)
+{
+    const qint64 ticks = ::sysconf(_SC_CLK_TCK);
+    const QDeadlineTimer deadline(10000);
+    while (!deadline.hasExpired()) {
+        for (pid_t pid : childrenOf(command)) {
+            const QList<QByteArray> fields = statOf(pid); // utime and stime are fields 14 and 15
+            if (fields.size() > 13 && (fields.at(11).toLongLong() + fields.at(12).toLongLong()) * 3 >= ticks)
+                return pid;
+        }
+        QThread::msleep(20);
+    }
+    return 0;
+}
+
+bool waitFor(const std::function<bool()> &condition, int ms = 10000)
+{
+    const QDeadlineTimer deadline(ms);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+// The old product's database whose first person's comment a reader follows without end.
+QList<jetfile::Table> endlessPeople()
+{
+    QList<jetfile::Table> tables = oldProductDatabase();
+    for (jetfile::Table &table : tables) {
+        for (qsizetype i = 0; table.name == u"People"_qs && i < table.columns.size(); ++i) {
+            if (table.columns.at(i).name == u"Comment"_qs)
+                table.rows[0][i] = QVariant::fromValue(jetfile::EndlessMemo{});
+        }
+    }
+    return tables;
+}
+
+// An SQLite file of the old tables with six persons whose page of persons holds a copy of a
+// page of the schema: read as it stands it gives persons named after tables.
+void writeDamagedSqlite(const QString &path)
+{
+    legacyfixtures::createOldSqliteDatabase(path);
+    int peoplePage = 0;
+    {
+        kivo::Connection db;
+        db.openFile(path);
+        for (int id = 1; id <= 6; ++id)
+            db.execute(u"INSERT INTO People (ID, Surname, Forename, TestCode, ExportFlag) VALUES (?id, 'Real', 'Person', 4, 0)"_qs,
+                       {{u"id"_qs, id}});
+        peoplePage = db.scalar(u"SELECT rootpage FROM sqlite_schema WHERE name = 'People'"_qs).toInt();
+    }
+    QByteArray bytes = contentsOf(path);
+    const int pageSize = 4096;
+    // Page 1 is an interior page of the schema: its first cell starts with the page of the first leaf.
+    QVERIFY(bytes.at(100) == 0x05);
+    const auto be = [&](int at, int size) {
+        quint32 v = 0;
+        for (int i = 0; i < size; ++i)
+            v = (v << 8) | quint8(bytes.at(at + i));
+        return v;
+    };
+    const int leaf = int(be(int(be(112, 2)), 4));
+    bytes.replace((peoplePage - 1) * pageSize, pageSize, bytes.mid((leaf - 1) * pageSize, pageSize));
+    QVERIFY(jetfile::writeFile(path, bytes));
+}
+
+// An SQLite file of the old tables with a journal beside it that holds a change not finished:
+// the writer's process was gone before it committed.
+void writeSqliteWithHotJournal(const QString &path)
+{
+    const QString source = path + u".source"_qs;
+    legacyfixtures::createOldSqliteDatabase(source);
+    sqlite3 *db = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(source).constData(), &db), SQLITE_OK);
+    // A cache of one page spills the change into the file, after the journal is made whole.
+    QCOMPARE(sqlite3_exec(db, "PRAGMA cache_size = 1; BEGIN; INSERT INTO People (ID, Surname) VALUES (1, 'Ann');"
+                              "INSERT INTO \"1_Friends\" (\"Pupil ID\") VALUES (1);"
+                              "INSERT INTO \"2_Segments\" (\"Pupil ID\") VALUES (1);",
+                          nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    QVERIFY(QFile::copy(source, path));
+    QVERIFY(QFile::copy(source + u"-journal"_qs, path + u"-journal"_qs));
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    QFile::remove(source);
+}
+
 } // namespace
 
 class TestConvertCommand : public QObject
@@ -137,6 +253,7 @@ class TestConvertCommand : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void installedConvertedDatabaseIsEmpty();
     void convertsAJetFile();
     void convertsTheSqliteFixture();
@@ -146,8 +263,20 @@ private slots:
     void oldFileThatIsATargetIsRefused_data();
     void oldFileThatIsATargetIsRefused();
     void killWhileMakingTheConvertedDatabaseLeavesNoneBehind();
+    void signalsWhileReadingEndTheReader_data();
+    void signalsWhileReadingEndTheReader();
+    void fullDiskInAFreshFolderLeavesNothing_data();
+    void fullDiskInAFreshFolderLeavesNothing();
+    void pupilIdsCompareAsNumbers_data();
+    void pupilIdsCompareAsNumbers();
     void wrongCommandLineShowsUsage();
 };
+
+void TestConvertCommand::initTestCase()
+{
+    // A reading process whose command is gone comes to this process, which can tell how it ended.
+    QCOMPARE(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+}
 
 void TestConvertCommand::installedConvertedDatabaseIsEmpty()
 {
@@ -253,17 +382,32 @@ void TestConvertCommand::refusedOldFileLeavesEverythingAsItWas_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("folderHasDatabases");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("traced"); // raised inside the conversion, not while the old file is first opened
     const QString noPeople = u"The old database has no table People: %1"_qs;
     const QString damaged = u"The old database is damaged: the table 1_Rhymes of the Jet file cannot be read: %1"_qs;
-    QTest::newRow("shop's Jet file, fresh folder") << u"shop"_qs << false << noPeople;
-    QTest::newRow("shop's Jet file, converted database there") << u"shop"_qs << true << noPeople;
+    QTest::newRow("shop's Jet file, fresh folder") << u"shop"_qs << false << noPeople << true;
+    QTest::newRow("shop's Jet file, converted database there") << u"shop"_qs << true << noPeople << true;
     QTest::newRow("old file without a taken test's table")
-        << u"no rhymes"_qs << false << u"The old database has no table 1_Rhymes: %1"_qs;
+        << u"no rhymes"_qs << false << u"The old database has no table 1_Rhymes: %1"_qs << true;
     // Null equals nothing: a person without an ID finds no old row, not even one whose pupil id is Null.
-    QTest::newRow("person without an ID") << u"null id"_qs << false << u"No row for pupil Null in 1_Rhymes"_qs;
+    QTest::newRow("person without an ID") << u"null id"_qs << false << u"No row for pupil Null in 1_Rhymes"_qs << true;
     // A usage map that sends mdbtools reading outside its memory.
-    QTest::newRow("damaged Jet file, fresh folder") << u"damaged"_qs << false << damaged;
-    QTest::newRow("damaged Jet file, converted database there") << u"damaged"_qs << true << damaged;
+    QTest::newRow("damaged Jet file, fresh folder") << u"damaged"_qs << false << damaged << true;
+    QTest::newRow("damaged Jet file, converted database there") << u"damaged"_qs << true << damaged << true;
+    // Table properties that send mdbtools taking memory without end, as a Jet file cut short can.
+    const QString endless =
+        u"The old database is damaged: reading the catalog of the Jet file stopped at its limit of 512 MB of memory: %1"_qs;
+    QTest::newRow("Jet file taking memory without end, fresh folder") << u"endless"_qs << false << endless << false;
+    QTest::newRow("Jet file taking memory without end, converted database there")
+        << u"endless"_qs << true << endless << false;
+    QTest::newRow("SQLite file with a page of persons overwritten")
+        << u"damaged sqlite"_qs << false
+        << u"The old database is damaged: the SQLite file fails its check (NUMERIC value in People.Sex): %1"_qs << false;
+    QTest::newRow("SQLite file with an unfinished change beside it")
+        << u"hot journal"_qs << true
+        << u"The old database has an unfinished change beside it, in %1-journal; both are left as they are, and the "
+           "file converts once a program that may write to it has finished or undone that change: %1"_qs
+        << false;
 }
 
 void TestConvertCommand::refusedOldFileLeavesEverythingAsItWas()
@@ -271,6 +415,7 @@ void TestConvertCommand::refusedOldFileLeavesEverythingAsItWas()
     QFETCH(QString, kind);
     QFETCH(bool, folderHasDatabases);
     QFETCH(QString, message);
+    QFETCH(bool, traced);
     QTemporaryDir dir;
     const QString old = dir.filePath(u"other.mdb"_qs);
     const QString folder = dir.filePath(u"data"_qs);
@@ -284,6 +429,14 @@ void TestConvertCommand::refusedOldFileLeavesEverythingAsItWas()
                                          [](const jetfile::Table &table) { return table.name == u"1_Rhymes"_qs; });
         QVERIFY(jetfile::writeFile(old, jetfile::withLostUsageMap(jetfile::jet4File(tables),
                                                                   int(rhymes - tables.cbegin()))));
+    } else if (kind == u"endless"_qs) {
+        QList<jetfile::Table> tables = oldProductDatabase();
+        tables[0].properties = jetfile::endlessProperties(true);
+        QVERIFY(jetfile::writeJet4File(old, tables));
+    } else if (kind == u"damaged sqlite"_qs) {
+        writeDamagedSqlite(old);
+    } else if (kind == u"hot journal"_qs) {
+        writeSqliteWithHotJournal(old);
     } else if (kind == u"null id"_qs) {
         QList<jetfile::Table> tables = oldProductDatabase();
         for (jetfile::Table &table : tables) {
@@ -305,18 +458,27 @@ void TestConvertCommand::refusedOldFileLeavesEverythingAsItWas()
         QVERIFY(earlier.open(QIODevice::WriteOnly));
         earlier.write("earlier data");
     }
+    QVERIFY(!QTest::currentTestFailed());
+    const QString journal = old + u"-journal"_qs;
     const QByteArray oldBefore = digestOf(old);
+    const QByteArray journalBefore = digestOf(journal);
     const QByteArray convertedBefore = digestOf(converted);
 
     const Run run = convert({old, folder});
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out, QString());
     const QString firstLine = message.contains(u"%1"_qs) ? message.arg(old) : message;
-    QVERIFY2(run.err.startsWith(u"kivo-convert: "_qs + firstLine + u'\n'), qPrintable(run.err));
-    QVERIFY2(run.err.endsWith(u"  at KivoShell.Legacy.Convert_Old_DataBase\nNothing was converted.\n"_qs),
-             qPrintable(run.err));
+    if (traced) {
+        QVERIFY2(run.err.startsWith(u"kivo-convert: "_qs + firstLine + u'\n'), qPrintable(run.err));
+        QVERIFY2(run.err.endsWith(u"  at KivoShell.Legacy.Convert_Old_DataBase\nNothing was converted.\n"_qs),
+                 qPrintable(run.err));
+    } else {
+        QCOMPARE(run.err, u"kivo-convert: "_qs + firstLine + u"\nNothing was converted.\n"_qs);
+    }
 
     QCOMPARE(digestOf(old), oldBefore);
+    QCOMPARE(QFileInfo::exists(journal), kind == u"hot journal"_qs);
+    QCOMPARE(digestOf(journal), journalBefore);
     if (folderHasDatabases) {
         QCOMPARE(QDir(folder + u"/system"_qs).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  (QStringList{u"Ostra05ConversionDB.mdb"_qs, u"Ostra05Data.mdb"_qs}));
@@ -409,8 +571,18 @@ void TestConvertCommand::killWhileMakingTheConvertedDatabaseLeavesNoneBehind()
     QCOMPARE(::waitpid(child, &status, 0), child);
     QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
     QVERIFY(!QFileInfo::exists(converted));
+    // What the killed run left: its part and the part's journal, beside a file of the user's.
+    QStringList left = QDir(folder + u"/system"_qs).entryList(QDir::Files);
+    left.sort();
+    QCOMPARE(left.size(), 2);
+    QVERIFY2(QRegularExpression(u"^Ostra05ConversionDB\\.mdb\\.[^.]{6}\\.part$"_qs).match(left.at(0)).hasMatch(),
+             qPrintable(left.join(u' ')));
+    QCOMPARE(left.at(1), left.at(0) + u"-journal"_qs);
+    QFile notes(folder + u"/system/notes.part"_qs);
+    QVERIFY(notes.open(QIODevice::WriteOnly));
+    notes.close();
 
-    // The next run makes the converted database afresh.
+    // The next run removes them and makes the converted database afresh.
     const QString old = dir.filePath(u"ostra_data.mdb"_qs);
     QVERIFY(jetfile::writeJet4File(old, oldProductDatabase()));
     const Run run = convert({old, folder});
@@ -418,6 +590,181 @@ void TestConvertCommand::killWhileMakingTheConvertedDatabaseLeavesNoneBehind()
     QCOMPARE(run.exitCode, 0);
     QVERIFY(run.out.startsWith(u"Made the empty converted database"_qs));
     QCOMPARE(legacyfixtures::tableRows(converted, u"Ostra_People"_qs).size(), 3);
+    QStringList after = QDir(folder + u"/system"_qs).entryList(QDir::Files);
+    after.sort();
+    QCOMPARE(after, (QStringList{u"Ostra05ConversionDB.mdb"_qs, u"Ostra05Data.mdb"_qs, u"notes.part"_qs}));
+}
+
+void TestConvertCommand::signalsWhileReadingEndTheReader_data()
+{
+    QTest::addColumn<QString>("target"); // "command" or "reader"
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM to the command") << u"command"_qs << SIGTERM;
+    QTest::newRow("SIGINT to the command") << u"command"_qs << SIGINT;
+    QTest::newRow("SIGKILL to the command") << u"command"_qs << SIGKILL;
+    // As the system's out-of-memory killer would.
+    QTest::newRow("SIGKILL to the reading process") << u"reader"_qs << SIGKILL;
+}
+
+void TestConvertCommand::signalsWhileReadingEndTheReader()
+{
+    QFETCH(QString, target);
+    QFETCH(int, signal);
+    QTemporaryDir dir;
+    const QString old = dir.filePath(u"ostra_data.mdb"_qs);
+    const QString folder = dir.filePath(u"data"_qs);
+    const QString converted = folder + u"/system/Ostra05ConversionDB.mdb"_qs;
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(jetfile::writeJet4File(old, endlessPeople()));
+    const QByteArray oldBefore = digestOf(old);
+
+    QProcess command;
+    command.start(QStringLiteral(KIVO_PROGRAM_DIR "/kivo-convert"), {old, folder});
+    QVERIFY(command.waitForStarted());
+    // The run has made the converted database and reads the persons, without end.
+    QVERIFY(waitFor([&] { return QFileInfo::exists(converted); }));
+    const pid_t reader = lastingReaderOf(command.processId());
+    QVERIFY(reader > 0);
+    const auto cleanUp = qScopeGuard([&] {
+        ::kill(reader, SIGKILL);
+        ::waitpid(reader, nullptr, WNOHANG);
+    });
+
+    QCOMPARE(::kill(target == u"reader"_qs ? reader : pid_t(command.processId()), signal), 0);
+    QVERIFY(command.waitForFinished(10000));
+    const QString err = QString::fromUtf8(command.readAllStandardError());
+    QCOMPARE(QString::fromUtf8(command.readAllStandardOutput()), QString());
+    QCOMPARE(digestOf(old), oldBefore);
+
+    if (signal == SIGKILL && target == u"command"_qs) {
+        // Nothing could tidy up, but the reader went with the command.
+        int status = 0;
+        QVERIFY(waitFor([&] { return ::waitpid(reader, &status, WNOHANG) == reader; }));
+        QVERIFY(WIFSIGNALED(status));
+        QCOMPARE(WTERMSIG(status), SIGKILL);
+        return;
+    }
+    // The command took the reader down and waited for it: it is gone, not left to this process.
+    QCOMPARE(::waitpid(reader, nullptr, WNOHANG), -1);
+    QCOMPARE(::kill(reader, 0), -1);
+    QCOMPARE(errno, ESRCH);
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    const QString trace = u"  at KivoShell.Legacy.Load_Old_People\n  at KivoShell.Legacy.Convert_Old_DataBase\n"_qs;
+    if (target == u"reader"_qs) {
+        QCOMPARE(command.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(command.exitCode(), 1);
+        QCOMPARE(err, u"kivo-convert: Reading the old database stopped: the process reading the table People of the "
+                      "Jet file was ended from outside by SIGKILL: %1\n"_qs.arg(old)
+                          + trace + u"Nothing was converted.\n"_qs);
+    } else {
+        // It ends as the signal would have ended it, once it has tidied up.
+        QCOMPARE(command.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(command.exitCode(), signal);
+        QCOMPARE(err, u"kivo-convert: Stopped by %1\n"_qs.arg(signal == SIGTERM ? u"SIGTERM"_qs : u"SIGINT"_qs) + trace
+                          + u"Removed what this run had made: %1, %2\nNothing was converted.\n"_qs.arg(
+                              converted, folder + u"/system"_qs));
+    }
+}
+
+void TestConvertCommand::fullDiskInAFreshFolderLeavesNothing_data()
+{
+    // The room the disk has beyond the empty converted database: the writing of the persons
+    // runs out of it on the way, or when it is committed.
+    QTest::addColumn<int>("roomKb");
+    QTest::newRow("full while the persons are written") << 32;
+    QTest::newRow("full as they are committed") << 96;
+}
+
+void TestConvertCommand::fullDiskInAFreshFolderLeavesNothing()
+{
+    QFETCH(int, roomKb);
+    // 300 persons who took Rhymes.
+    QList<jetfile::Table> tables = oldProductDatabase();
+    for (jetfile::Table &table : tables) {
+        const QVariantList first = table.rows.value(0);
+        if (table.name != u"People"_qs && table.name != u"1_Rhymes"_qs)
+            continue;
+        table.rows = {};
+        for (int id = 1; id <= 300; ++id) {
+            table.rows << first;
+            table.rows.last()[0] = id;
+        }
+    }
+    QTemporaryDir dir;
+    const QString old = dir.filePath(u"ostra_data.mdb"_qs);
+    const QString folder = dir.filePath(u"data"_qs);
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(jetfile::writeJet4File(old, tables));
+    const qint64 empty = QFileInfo(QStringLiteral(KIVO_PROGRAM_DIR "/system/Ostra05ConversionDB.mdb")).size();
+
+    // The folder is a small disk of its own (a tmpfs, mounted in a user and mount namespace of
+    // the command's own); what the run leaves on it is listed before the disk goes away.
+    QProcess command;
+    command.start(u"unshare"_qs,
+                  {u"--user"_qs, u"--map-root-user"_qs, u"--mount"_qs, u"sh"_qs, u"-c"_qs,
+                   u"mount -t tmpfs -o size=%1k tmpfs \"$1\" || exit 99; \"$2\" \"$3\" \"$1\"; code=$?; "
+                   "echo '--- left:'; find \"$1\" -mindepth 1 -printf '%P\\n' | sort; exit $code"_qs
+                       .arg((empty + 4095) / 4096 * 4 + roomKb),
+                   u"sh"_qs, folder, QStringLiteral(KIVO_PROGRAM_DIR "/kivo-convert"), old});
+    QVERIFY(command.waitForFinished(60000));
+    const QString out = QString::fromUtf8(command.readAllStandardOutput());
+    const QString err = QString::fromUtf8(command.readAllStandardError());
+    QVERIFY2(command.exitCode() != 99, "no disk of its own for the test: user namespaces are not allowed here");
+    QCOMPARE(command.exitCode(), 1);
+    QVERIFY2(err.startsWith(u"kivo-convert: database or disk is full\n"_qs), qPrintable(err));
+    QVERIFY2(err.endsWith(u"  at KivoShell.Legacy.Convert_Old_DataBase\nNothing was converted.\n"_qs), qPrintable(err));
+    QCOMPARE(out, u"--- left:\n"_qs);
+}
+
+void TestConvertCommand::pupilIdsCompareAsNumbers_data()
+{
+    // O'Neil's ID in People and his pupil id in 1_Rhymes, each a Long Integer or a Text.
+    QTest::addColumn<QVariant>("personId");
+    QTest::addColumn<QVariant>("pupilId");
+    QTest::addColumn<bool>("found");
+    QTest::newRow("text 007, number 7") << QVariant(u"007"_qs) << QVariant(7) << true;
+    QTest::newRow("number 7, text 7.0") << QVariant(7) << QVariant(u"7.0"_qs) << true;
+    QTest::newRow("text 007, text  7 ") << QVariant(u"007"_qs) << QVariant(u" 7 "_qs) << true;
+    QTest::newRow("number 7, number 7") << QVariant(7) << QVariant(7) << true;
+    QTest::newRow("text A7, text A7") << QVariant(u"A7"_qs) << QVariant(u"A7"_qs) << true;
+    QTest::newRow("text A7, text a7") << QVariant(u"A7"_qs) << QVariant(u"a7"_qs) << false;
+    QTest::newRow("number 7, text 7b") << QVariant(7) << QVariant(u"7b"_qs) << false;
+    QTest::newRow("number 7, number 70") << QVariant(7) << QVariant(70) << false;
+}
+
+void TestConvertCommand::pupilIdsCompareAsNumbers()
+{
+    QFETCH(QVariant, personId);
+    QFETCH(QVariant, pupilId);
+    QFETCH(bool, found);
+    QList<jetfile::Table> tables = oldProductDatabase();
+    for (jetfile::Table &table : tables) {
+        if (table.name != u"People"_qs && table.name != u"1_Rhymes"_qs)
+            continue;
+        const QVariant id = table.name == u"People"_qs ? personId : pupilId;
+        if (id.typeId() == QMetaType::QString)
+            table.columns[0].type = jetfile::Type::Text;
+        for (QVariantList &row : table.rows)
+            row[0] = id.typeId() == QMetaType::QString ? QVariant(row[0].toString()) : row[0];
+        table.rows[0][0] = id; // O'Neil, who took Rhymes, and his row
+    }
+    QTemporaryDir dir;
+    const QString old = dir.filePath(u"ostra_data.mdb"_qs);
+    QVERIFY(jetfile::writeJet4File(old, tables));
+
+    const Run run = convert({old, dir.path()});
+    if (found) {
+        QCOMPARE(run.err, QString());
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.out.contains(u"  1_Rhymes to Dovil_Rhymes_Data, results copied: 1\n"_qs), qPrintable(run.out));
+        const QVariantMap rhymes =
+            legacyfixtures::tableRows(dir.filePath(u"system/Ostra05Data.mdb"_qs), u"Dovil_Rhymes_Data"_qs).value(0);
+        QCOMPARE(rhymes.value(u"Level_11_time"_qs), QVariant(2.5));
+    } else {
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.startsWith(u"kivo-convert: No row for pupil %1 in 1_Rhymes\n"_qs.arg(personId.toString())),
+                 qPrintable(run.err));
+    }
 }
 
 void TestConvertCommand::wrongCommandLineShowsUsage()

@@ -6,15 +6,23 @@
 #include "shell/legacy/OldJetDatabase.h"
 
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QDateTime>
 #include <QFile>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 using jetfile::Column;
 using jetfile::Type;
 using kivo::legacy::OldTable;
+using kivo::legacy::ReadingLimits;
+
+Q_DECLARE_METATYPE(kivo::legacy::ReadingLimits)
 
 namespace {
 
@@ -57,6 +65,8 @@ private slots:
     void headerDecidesTheReader_data();
     void headerDecidesTheReader();
     void missingTableIsNamed();
+    void runawayReadingIsStopped_data();
+    void runawayReadingIsStopped();
     void sqliteFileIsOnlyRead();
     void dateTexts_data();
     void dateTexts();
@@ -278,6 +288,74 @@ void TestOldDatabase::missingTableIsNamed()
     } catch (const kivo::TracedError &e) {
         QCOMPARE(e.description(), u"The old database has no table People: %1"_qs.arg(path));
     }
+}
+
+void TestOldDatabase::runawayReadingIsStopped_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<ReadingLimits>("limits");
+    QTest::addColumn<QString>("message");
+    const ReadingLimits roomy{qint64(512) << 20, 30, 30'000};
+    QTest::newRow("catalog taking memory without end")
+        << u"properties keeping each"_qs << ReadingLimits{qint64(64) << 20, 30, 30'000}
+        << u"The old database is damaged: reading the catalog of the Jet file stopped at its limit of 64 MB of memory: %1"_qs;
+    QTest::newRow("catalog warning without end")
+        << u"properties warning"_qs << ReadingLimits{roomy.memoryBytes, 1, 30'000}
+        << u"The old database is damaged: reading the catalog of the Jet file stopped at its limit of 1 s of processor time: %1"_qs;
+    QTest::newRow("memo without end, processor time")
+        << u"endless memo"_qs << ReadingLimits{roomy.memoryBytes, 1, 30'000}
+        << u"The old database is damaged: reading the table People of the Jet file stopped at its limit of 1 s of processor time: %1"_qs;
+    QTest::newRow("memo without end, deadline")
+        << u"endless memo"_qs << ReadingLimits{roomy.memoryBytes, 30, 500}
+        << u"The old database is damaged: reading the table People of the Jet file stopped at its limit of 0.5 s: %1"_qs;
+}
+
+void TestOldDatabase::runawayReadingIsStopped()
+{
+    QFETCH(QString, damage);
+    QFETCH(ReadingLimits, limits);
+    QFETCH(QString, message);
+    jetfile::Table people{u"People"_qs, {{u"ID"_qs, Type::LongInteger}, {u"Comment"_qs, Type::Memo}},
+                          {{1, u"fine"_qs}, {2, QVariant::fromValue(jetfile::EndlessMemo{})}}};
+    if (damage != u"endless memo"_qs) {
+        people.rows.removeLast();
+        people.properties = jetfile::endlessProperties(damage == u"properties keeping each"_qs);
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"old.mdb"_qs);
+    QVERIFY(jetfile::writeJet4File(path, {people}));
+
+    // What the reading process writes to its standard error lands in a file here.
+    const QString errors = dir.filePath(u"stderr.txt"_qs);
+    const int saved = ::dup(STDERR_FILENO);
+    const int file = ::open(QFile::encodeName(errors).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    QVERIFY(saved >= 0 && file >= 0);
+    ::dup2(file, STDERR_FILENO);
+    ::close(file);
+    const auto restore = qScopeGuard([&] {
+        ::dup2(saved, STDERR_FILENO);
+        ::close(saved);
+    });
+
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        kivo::legacy::OldJetDatabase db(path, limits);
+        db.readTable(u"People"_qs);
+        QFAIL("the file was read to its end");
+    } catch (const kivo::TracedError &e) {
+        QCOMPARE(e.description(), message.arg(path));
+        QCOMPARE(e.number(), 3049);
+    }
+    QVERIFY2(timer.elapsed() < limits.deadlineMs + 5000, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(QFileInfo(errors).size(), 0); // mdbtools' warnings went nowhere
+    // No reader ever held more than what it started with (this process's pages) and its limit.
+    rusage own{};
+    rusage readers{};
+    QCOMPARE(::getrusage(RUSAGE_SELF, &own), 0);
+    QCOMPARE(::getrusage(RUSAGE_CHILDREN, &readers), 0);
+    QVERIFY2(readers.ru_maxrss * 1024 < own.ru_maxrss * 1024 + limits.memoryBytes + (16 << 20),
+             qPrintable(u"%1 kB"_qs.arg(readers.ru_maxrss)));
 }
 
 void TestOldDatabase::sqliteFileIsOnlyRead()
