@@ -11,7 +11,8 @@ struct PcmSound
     QByteArray samples;
     int channels = 0;
     int sampleRate = 0;
-    int bitsPerSample = 0;
+    int bitsPerSample = 0;  // significant bits of each sample
+    int bytesPerSample = 0; // bytes each sample takes in the file (12 bits take 2)
     bool floatSamples = false;
 };
 
