@@ -16,9 +16,9 @@ struct PcmSound
     bool floatSamples = false;
 };
 
-// What sounds leave the program by: the audio library and the sound server client it pulls in are
-// large, so they live in a module of their own (KivoSoundOutput, next to the programs) that is
-// opened the first time a sound is played, not while a program starts and paints its first window.
+// What sounds leave the program by: the sound server's client library, its thread and its connection
+// live in a module of their own (KivoSoundOutput, next to the programs) that is opened the first time
+// a sound is played, not while a program starts and paints its first window.
 class SoundOutput : public QObject
 {
 public:

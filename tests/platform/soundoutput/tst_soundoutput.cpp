@@ -209,6 +209,8 @@ void TstSoundOutput::knownWaveReachesTheSinkWhole_data()
     const int frames = kRate / 4; // 0.25 s
     const auto s16 = randomSamples(frames, 0, 11);
     QTest::newRow("16-bit") << wavtest::waveOf(1, 2, kRate, 16, asS16(s16)) << s16;
+    const auto click = randomSamples(kRate / 40, 0, 18); // shorter than the output's start-up buffer
+    QTest::newRow("25 ms click") << wavtest::waveOf(1, 2, kRate, 16, asS16(click)) << click;
     const auto s8 = randomSamples(frames, 8, 12);
     QTest::newRow("8-bit") << wavtest::waveOf(1, 2, kRate, 8, asInt(s8, 1)) << s8;
     const auto s12 = randomSamples(frames, 4, 13);
