@@ -27,6 +27,10 @@ endfunction()
 set(KIVO_PRINT_SERVER_DIR ${CMAKE_BINARY_DIR}/cups)
 set(KIVO_PRINT_SERVER_SOCKET ${KIVO_PRINT_SERVER_DIR}/cups.sock)
 
+# The private sound server of the tests (tests/support/sound_server.sh, fixture "kivo_sound_server"):
+# every test plays through it, as a program on a desktop plays through the desktop's sound server.
+set(KIVO_SOUND_SERVER_DIR ${CMAKE_BINARY_DIR}/test-sound-server)
+
 # kivo_add_test(name SOURCES ... LIBS ... [ENV ...] [TIMEOUT secs] [PRINT_SERVER] [X11])
 # One Qt Test executable, run by CTest offscreen, in a day-first locale; with X11 on a virtual X
 # server of its own with a window manager instead (tests/support/run_x_test.sh).
@@ -68,13 +72,14 @@ function(kivo_add_test name)
   file(CHMOD ${runtime} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
   if(T_PRINT_SERVER)
     set(cups ${KIVO_PRINT_SERVER_SOCKET})
-    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED print_server)
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "print_server;kivo_sound_server")
   else()
     set(cups ${CMAKE_BINARY_DIR}/no-print-server.sock)
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED kivo_sound_server)
   endif()
   # A default printer named in the environment or in the machine's CUPS settings would override the
   # server's: the environment's names go, and the client settings are read from the private folder.
   set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=en_GB.UTF-8;LANG=en_GB.UTF-8;XDG_RUNTIME_DIR=${runtime};CUPS_SERVER=${cups};CUPS_SERVERROOT=${KIVO_PRINT_SERVER_DIR};${T_ENV}"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=en_GB.UTF-8;LANG=en_GB.UTF-8;XDG_RUNTIME_DIR=${runtime};PULSE_SERVER=unix:${KIVO_SOUND_SERVER_DIR}/native;CUPS_SERVER=${cups};CUPS_SERVERROOT=${KIVO_PRINT_SERVER_DIR};${T_ENV}"
     ENVIRONMENT_MODIFICATION "LPDEST=unset:;PRINTER=unset:")
 endfunction()

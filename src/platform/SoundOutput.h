@@ -11,13 +11,14 @@ struct PcmSound
     QByteArray samples;
     int channels = 0;
     int sampleRate = 0;
-    int bitsPerSample = 0;
+    int bitsPerSample = 0;  // significant bits of each sample
+    int bytesPerSample = 0; // bytes each sample takes in the file (12 bits take 2)
     bool floatSamples = false;
 };
 
-// What sounds leave the program by: the audio library and the sound server client it pulls in are
-// large, so they live in a module of their own (KivoSoundOutput, next to the programs) that is
-// opened the first time a sound is played, not while a program starts and paints its first window.
+// What sounds leave the program by: the sound server's client library, its thread and its connection
+// live in a module of their own (KivoSoundOutput, next to the programs) that is opened the first time
+// a sound is played, not while a program starts and paints its first window.
 class SoundOutput : public QObject
 {
 public:

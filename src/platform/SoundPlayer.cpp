@@ -89,7 +89,7 @@ std::optional<qint64> start(const QString &rawPath, bool async)
     }
     if (SoundOutput *o = output()) {
         PcmSound sound{readWavData(path, *info), info->channels, info->sampleRate, info->bitsPerSample,
-                       info->floatSamples};
+                       info->bytesPerSample(), info->floatSamples};
         if (sound.samples.size() != info->dataBytes)
             return std::nullopt; // changed or gone since its header was read
         o->play(sound);

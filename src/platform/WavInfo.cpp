@@ -4,13 +4,14 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <climits>
 #include <cmath>
 
 namespace kivo {
 
 double WavInfo::seconds() const
 {
-    const qint64 bytesPerSecond = qint64(channels) * sampleRate * ((bitsPerSample + 7) / 8);
+    const qint64 bytesPerSecond = qint64(sampleRate) * blockAlign;
     if (bytesPerSecond <= 0)
         return 0.0;
     return double(dataBytes) / double(bytesPerSecond);
@@ -37,6 +38,30 @@ quint16 u16(const char *p)
 quint32 u32(const char *p)
 {
     return qFromLittleEndian<quint32>(p);
+}
+
+// Why a format chunk cannot describe a sound, or empty. A header that lies about its rate would hold
+// a screen for the length it claims (100 Hz makes a 7-second sound last 12 minutes), so the fields
+// must lie in the ranges sounds use and agree with each other. 8000 Hz, the telephone's rate, is the
+// lowest rate sound files are made at.
+QString implausibleFormat(const WavInfo &info, int containerBits, quint32 byteRate)
+{
+    if (info.channels < 1 || info.channels > 8)
+        return QStringLiteral("implausible channel count %1").arg(info.channels);
+    if (info.sampleRate < 8000 || info.sampleRate > 384000)
+        return QStringLiteral("implausible sample rate %1 Hz").arg(info.sampleRate);
+    const bool sizeFits = info.floatSamples ? (containerBits == 32 || containerBits == 64)
+                                            : (containerBits >= 1 && containerBits <= 32);
+    if (!sizeFits)
+        return QStringLiteral("unsupported sample size %1 bits").arg(containerBits);
+    if (info.blockAlign != info.channels * ((containerBits + 7) / 8))
+        return QStringLiteral("block alignment %1 does not match %2 channels of %3 bits")
+            .arg(info.blockAlign)
+            .arg(info.channels)
+            .arg(containerBits);
+    if (byteRate != quint32(info.sampleRate) * quint32(info.blockAlign))
+        return QStringLiteral("byte rate %1 does not match %2 Hz").arg(byteRate).arg(info.sampleRate);
+    return {};
 }
 } // namespace
 
@@ -73,13 +98,37 @@ std::optional<WavInfo> parseWavInfo(const QByteArray &bytes, qint64 fileSize, QS
                 return std::nullopt;
             }
             info.channels = u16(d + body + 2);
-            info.sampleRate = int(u32(d + body + 4));
-            info.bitsPerSample = u16(d + body + 14);
-            // An extensible format names its own inside: its sub-format starts with the format code.
-            const bool extensible = format == 0xFFFE && size >= 26 && body + 26 <= n;
-            info.floatSamples = format == 3 || (extensible && u16(d + body + 24) == 3);
-            if (info.channels <= 0 || info.sampleRate <= 0 || info.bitsPerSample <= 0) {
-                fail(error, QStringLiteral("invalid format chunk"));
+            info.sampleRate = int(qMin<quint32>(u32(d + body + 4), INT_MAX));
+            const quint32 byteRate = u32(d + body + 8);
+            info.blockAlign = u16(d + body + 12);
+            const int containerBits = u16(d + body + 14);
+            info.bitsPerSample = containerBits;
+            info.floatSamples = format == 3;
+            if (format == 0xFFFE) {
+                // The extensible format names its own inside: a sub-format whose first two bytes are the
+                // format code, the rest fixed; its sample size is the container's, the significant bits
+                // given apart.
+                static const QByteArray guidTail("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14);
+                if (size < 40 || body + 40 > n || u16(d + body + 16) < 22) {
+                    fail(error, QStringLiteral("truncated header: short format chunk"));
+                    return std::nullopt;
+                }
+                const quint16 inner = u16(d + body + 24);
+                if ((inner != 1 && inner != 3) || bytes.mid(body + 26, 14) != guidTail) {
+                    fail(error, QStringLiteral("unsupported sound sub-format %1").arg(inner));
+                    return std::nullopt;
+                }
+                info.floatSamples = inner == 3;
+                const int valid = u16(d + body + 18);
+                if (valid > 0 && valid <= containerBits)
+                    info.bitsPerSample = valid;
+                if (containerBits % 8 != 0 || valid > containerBits) {
+                    fail(error, QStringLiteral("unsupported sample size %1 bits").arg(valid));
+                    return std::nullopt;
+                }
+            }
+            if (const QString why = implausibleFormat(info, containerBits, byteRate); !why.isEmpty()) {
+                fail(error, why);
                 return std::nullopt;
             }
             haveFormat = true;

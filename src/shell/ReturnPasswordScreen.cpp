@@ -1,6 +1,7 @@
 #include "shell/ReturnPasswordScreen.h"
 
 #include "controls/bubbleframe/BubbleFrame.h"
+#include "common/screens/ScreenParts.h"
 #include "controls/hotlabel/HotLabel.h"
 #include "library/ApplicationSetting.h"
 #include "platform/CenterObject.h"
@@ -55,9 +56,11 @@ ReturnPasswordScreen::ReturnPasswordScreen(QWidget *parent) : PasswordScreen(par
     BubbleFrame1->setObjectName(QStringLiteral("BubbleFrame1"));
     BubbleFrame1->setBackColor(0x00FFFFFF);
     BubbleFrame1->setGeometry(kivo::twipsRect(240, 4800, 6015, 615));
-    label(BubbleFrame1, QStringLiteral("Label1"), QStringLiteral("Password:"), 60, 180, 1110, 255,
-          QStringLiteral("Verdana"), 8.25, 0x00808080, Qt::AlignRight | Qt::AlignVCenter, true);
+    QLabel *passwordLabel = label(BubbleFrame1, QStringLiteral("Label1"), QStringLiteral("Password:"), 60, 180, 1110,
+                                  255, QStringLiteral("Verdana"), 8.25, 0x00808080,
+                                  Qt::AlignRight | Qt::AlignVCenter, true);
     txtPassword = makePasswordBox(BubbleFrame1, 1245, 150, 4575, 315, 8.25);
+    kivo::ScreenParts::nameByLabel(txtPassword, passwordLabel);
 
     HotLabel3 = shelllook::button(bfrPassword, QStringLiteral("HotLabel3"), QStringLiteral("Quit"), 5280, 5520,
                                   QStringLiteral("Verdana"), 12, 0x00E0E0E0, QStringLiteral("quit"), 32);

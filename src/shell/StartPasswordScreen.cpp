@@ -1,6 +1,7 @@
 #include "shell/StartPasswordScreen.h"
 
 #include "controls/bubbleframe/BubbleFrame.h"
+#include "common/screens/ScreenParts.h"
 #include "controls/hotlabel/HotLabel.h"
 #include "library/ApplicationSetting.h"
 #include "library/ErrorReporter.h"
@@ -36,9 +37,11 @@ StartPasswordScreen::StartPasswordScreen(QWidget *parent) : PasswordScreen(paren
     bfrPassword = new BubbleFrame(bfrMain);
     bfrPassword->setObjectName(QStringLiteral("bfrPassword"));
     bfrPassword->setGeometry(kivo::twipsRect(840, 3960, 6015, 615));
-    label(bfrPassword, QStringLiteral("Label1"), QStringLiteral("Password:"), 120, 180, 1500, 255,
-          QStringLiteral("Verdana"), 8.25, 0x00404040, Qt::AlignRight | Qt::AlignVCenter, true);
+    QLabel *passwordLabel = label(bfrPassword, QStringLiteral("Label1"), QStringLiteral("Password:"), 120, 180, 1500,
+                                  255, QStringLiteral("Verdana"), 8.25, 0x00404040,
+                                  Qt::AlignRight | Qt::AlignVCenter, true);
     txtPassword = makePasswordBox(bfrPassword, 1740, 150, 3495, 315, 12);
+    kivo::ScreenParts::nameByLabel(txtPassword, passwordLabel);
 
     bfrVamorLogo = new BubbleFrame(bfrMain);
     bfrVamorLogo->setObjectName(QStringLiteral("bfrVamorLogo"));

@@ -384,13 +384,13 @@ QTEST_MAIN(TstSoundGate)
 #include "tst_soundgate.moc"
 
 // Sounds leave through a module opened at the first sound: it is next to the programs and gives an
-// output that takes a sound (no sound device here, so nothing is heard).
+// output that takes a sound.
 void TstSoundGate::soundOutputModuleOpens()
 {
     QObject owner;
     SoundOutput *output = createSoundOutput(&owner);
     QVERIFY(output);
     QCOMPARE(output->parent(), &owner);
-    output->play(PcmSound{QByteArray(800, '\0'), 1, 8000, 16, false});
+    output->play(PcmSound{QByteArray(800, '\0'), 1, 8000, 16, 2, false});
     output->stop();
 }

@@ -1,6 +1,7 @@
 // The two administrator password screens: the list check, the rejection messages, three strikes,
 // the box kept or emptied, the mask and Quit.
 #include "ShellFixture.h"
+#include "SpokenName.h"
 
 #include "controls/bubbleframe/BubbleFrame.h"
 #include "controls/hotlabel/HotLabel.h"
@@ -167,6 +168,16 @@ private slots:
         QCOMPARE(form.txtPassword->text().size(), 50);
         QVERIFY(kivo::Prompt::shown().isEmpty());
         QCOMPARE(closed.size(), 0);
+    }
+
+    // A screen reader tells the password box by its label, on both screens.
+    void passwordBoxNamedByItsLabel_data() { quitBeforeTyping_data(); }
+    void passwordBoxNamedByItsLabel()
+    {
+        QFETCH(QString, screen);
+        ShellFixture f;
+        auto form = makeScreen(screen);
+        QCOMPARE(spokenName(form->txtPassword), QStringLiteral("Password:"));
     }
 
     void quitBeforeTyping_data()

@@ -83,26 +83,34 @@ private slots:
         QCOMPARE(clicks, 1);
     }
 
-    void cutShortFilePlaysTheDefaultSound_data()
+    void unplayableFilePlaysTheDefaultSound_data()
     {
-        QTest::addColumn<int>("keptBytes");
-        QTest::newRow("100 bytes") << 100;
-        QTest::newRow("half the file") << -1;
+        QTest::addColumn<QByteArray>("wave");
+        const QByteArray whole = wavtest::wave(1, 8000, 16, 8000); // 1 s
+        QTest::newRow("cut short to 100 bytes") << wavtest::cutShort(whole, 100);
+        QTest::newRow("cut short to half the file") << wavtest::cutShort(whole, -1);
+        // The same samples said to play at 100 Hz, byte rate to match: 80 s by its header.
+        QByteArray slow = whole;
+        qToLittleEndian<quint32>(100, slow.data() + 24);
+        qToLittleEndian<quint32>(200, slow.data() + 28);
+        QTest::newRow("header rate of 100 Hz") << slow;
+        QTest::newRow("extensible header, compressed inside")
+            << wavtest::waveOf(0xFFFE, 1, 8000, 16, QByteArray(16000, '\0'), 16, 2);
     }
 
-    // Through the real sound output: the default sound is played and waited for in place of a wave whose
-    // data stops before its header says, and the screen takes input and sounds again afterwards.
-    void cutShortFilePlaysTheDefaultSound()
+    // Through the real sound output: the default sound is played and waited for in place of a wave that
+    // cannot be played as it is (its data stops before its header says, or its header cannot be a
+    // sound's), and the screen takes input and sounds again afterwards.
+    void unplayableFilePlaysTheDefaultSound()
     {
-        QFETCH(int, keptBytes);
+        QFETCH(QByteArray, wave);
         resetAdminState();
         adminState().programFolder = m_tmp.path();
         QDir().mkpath(m_tmp.filePath("SYSTEM"));
         writeWave(m_tmp.filePath("SYSTEM/default.wav"), 300);
         writeWave(m_tmp.filePath("next.wav"), 200);
-        const QByteArray whole = wavtest::wave(1, 8000, 16, 8000); // 1 s
         const QString cut = m_tmp.filePath("cut.wav");
-        QVERIFY(wavtest::writeFile(cut, wavtest::cutShort(whole, keptBytes)));
+        QVERIFY(wavtest::writeFile(cut, wave));
         kivo::SoundPlayer::setTestMode(false);
         QPushButton button("Next");
         button.show();
@@ -110,7 +118,7 @@ private slots:
         int clicks = 0;
         connect(&button, &QPushButton::clicked, this, [&clicks] { ++clicks; });
 
-        HangGuard guard("the administration program after a cut-short wave", std::chrono::seconds(10));
+        HangGuard guard("the administration program after a wave it cannot play", std::chrono::seconds(10));
         QElapsedTimer timer;
         timer.start();
         Play_Sound(cut);
