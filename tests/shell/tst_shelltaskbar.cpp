@@ -42,9 +42,7 @@ private slots:
         QCOMPARE(screen->objectName(), form);
         screen->show();
         QVERIFY(xwindow::managed(screen.get()));
-        const QStringList states = xwindow::states(screen.get());
-        QVERIFY2(states.contains("_NET_WM_STATE_SKIP_TASKBAR") == !listed, qPrintable(states.join(' ')));
-        QVERIFY2(states.contains("_NET_WM_STATE_SKIP_PAGER") == !listed, qPrintable(states.join(' ')));
+        QCOMPARE(xwindow::taskBarEntry(screen.get()), listed ? QStringLiteral("listed") : QStringLiteral("kept off"));
     }
 };
 

@@ -92,4 +92,16 @@ inline QStringList states(const QWidget *window)
     return names;
 }
 
+// How the desktop's task bar and pager list the window: "listed" (neither skip state), "kept off"
+// (both), or the states it has when they disagree.
+inline QString taskBarEntry(const QWidget *window)
+{
+    const QStringList s = states(window);
+    const bool bar = s.contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR"));
+    const bool pager = s.contains(QStringLiteral("_NET_WM_STATE_SKIP_PAGER"));
+    if (bar == pager)
+        return bar ? QStringLiteral("kept off") : QStringLiteral("listed");
+    return QStringLiteral("only ") + s.join(QLatin1Char(' '));
+}
+
 } // namespace xwindow

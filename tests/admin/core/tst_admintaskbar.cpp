@@ -37,9 +37,7 @@ private slots:
         QCOMPARE(screen->objectName(), form);
         QTRY_VERIFY_WITH_TIMEOUT(!screen || xwindow::isManaged(screen), 5000);
         QVERIFY2(screen, qPrintable(form + " ended before the window manager took it on"));
-        const QStringList states = xwindow::states(screen);
-        QVERIFY2(states.contains("_NET_WM_STATE_SKIP_TASKBAR") == !listed, qPrintable(states.join(" ")));
-        QCOMPARE(states.contains("_NET_WM_STATE_SKIP_PAGER"), !listed);
+        QCOMPARE(xwindow::taskBarEntry(screen), listed ? QStringLiteral("listed") : QStringLiteral("kept off"));
     }
 
     void startWindowIsListed()
@@ -49,7 +47,7 @@ private slots:
         QVERIFY(f.start());
         f.startWindow->show();
         QVERIFY(xwindow::managed(f.startWindow.get()));
-        QVERIFY(!xwindow::states(f.startWindow.get()).contains("_NET_WM_STATE_SKIP_TASKBAR"));
+        QCOMPARE(xwindow::taskBarEntry(f.startWindow.get()), QStringLiteral("listed"));
     }
 };
 

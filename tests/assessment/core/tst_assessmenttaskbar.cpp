@@ -35,9 +35,7 @@ private slots:
         QCOMPARE(screen->objectName(), form);
         QTRY_VERIFY_WITH_TIMEOUT(!screen || xwindow::isManaged(screen), 5000);
         QVERIFY2(screen, qPrintable(form + " ended before the window manager took it on"));
-        const QStringList states = xwindow::states(screen);
-        QVERIFY2(states.contains("_NET_WM_STATE_SKIP_TASKBAR"), qPrintable(states.join(' ')));
-        QVERIFY2(states.contains("_NET_WM_STATE_SKIP_PAGER"), qPrintable(states.join(' ')));
+        QCOMPARE(xwindow::taskBarEntry(screen), QStringLiteral("kept off"));
         // Out of the task bar, the screen still takes the keyboard.
         QTRY_COMPARE(QApplication::activeWindow(), screen.data());
     }
@@ -49,7 +47,7 @@ private slots:
         QVERIFY(f.start());
         f.startWindow->show();
         QVERIFY(xwindow::managed(f.startWindow.get()));
-        QVERIFY(!xwindow::states(f.startWindow.get()).contains("_NET_WM_STATE_SKIP_TASKBAR"));
+        QCOMPARE(xwindow::taskBarEntry(f.startWindow.get()), QStringLiteral("listed"));
     }
 };
 
