@@ -41,6 +41,7 @@ void printToFile(QPrinter &printer, const QString &path)
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
 }
+
 // The CUPS library gives the system's reason for a connection that failed ("No such file or
 // directory" for a server gone from its socket), which reads as a missing file: whether the server
 // answers at all is asked again.
@@ -52,6 +53,7 @@ bool printServerReachable()
     httpClose(http);
     return true;
 }
+
 } // namespace
 
 bool PrintDialogs::choosePrinter(QPrinter &printer, QWidget *parent, const QString &title)
