@@ -1,10 +1,12 @@
 #include "platform/PrintDialogs.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QQueue>
+#include <QTemporaryDir>
 
 #include <cups/cups.h>
 
@@ -39,6 +41,19 @@ void printToFile(QPrinter &printer, const QString &path)
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
 }
+
+// The CUPS library gives the system's reason for a connection that failed ("No such file or
+// directory" for a server gone from its socket), which reads as a missing file: whether the server
+// answers at all is asked again.
+bool printServerReachable()
+{
+    http_t *http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr);
+    if (!http)
+        return false;
+    httpClose(http);
+    return true;
+}
+
 } // namespace
 
 bool PrintDialogs::choosePrinter(QPrinter &printer, QWidget *parent, const QString &title)
@@ -63,9 +78,13 @@ bool PrintDialogs::choosePrinter(QPrinter &printer, QWidget *parent, const QStri
         }
         return false;
     }
-    const bool startFromFile = printer.outputFileName().isEmpty() && !s.lastOutputFile.isEmpty();
-    if (printer.outputFileName().isEmpty() && s.lastOutputFile.isEmpty() && !s.lastPrinter.isEmpty())
+    // A printer used before (the report's) may still hold the file it printed to: the dialog starts
+    // from the last choice all the same.
+    const bool startFromFile = !s.lastOutputFile.isEmpty();
+    if (!startFromFile && !s.lastPrinter.isEmpty()) {
+        printer.setOutputFileName(QString());
         printer.setPrinterName(s.lastPrinter);
+    }
     QPrintDialog dialog(&printer, parent);
     // While it is made the dialog switches the printer to the default printer, if there is one, and
     // forgets the file: the file is put back afterwards, so that the dialog opens on "Print to File
@@ -94,8 +113,10 @@ bool PrintDialogs::endPrint(QPainter &painter, QPrinter &printer, QString *error
         const ipp_status_t status = cupsLastError();
         if (status < IPP_STATUS_OK || status > IPP_STATUS_OK_EVENTS_COMPLETE) {
             if (error) {
-                *error = QStringLiteral("The printer \"%1\" did not take the job: %2")
-                             .arg(printer.printerName(), QString::fromUtf8(cupsLastErrorString()));
+                const QString reason = status >= IPP_STATUS_ERROR_INTERNAL && !printServerReachable()
+                                           ? QStringLiteral("The print server cannot be reached.")
+                                           : QString::fromUtf8(cupsLastErrorString());
+                *error = QStringLiteral("The printer \"%1\" did not take the job: %2").arg(printer.printerName(), reason);
             }
             return false;
         }
@@ -106,6 +127,22 @@ bool PrintDialogs::endPrint(QPainter &painter, QPrinter &printer, QString *error
         return false;
     }
     return true;
+}
+
+void PrintDialogs::abortPrint(QPainter &painter, QPrinter &printer)
+{
+    if (printer.abort() || printer.outputFormat() != QPrinter::NativeFormat) {
+        painter.end();
+        return;
+    }
+    // Qt's print engine for CUPS cannot abort: it hands whatever was drawn to the print server
+    // inside end(). For that one request the server is looked for where none can listen (an empty
+    // folder of our own), so the pages drawn so far never reach it.
+    QTemporaryDir nowhere;
+    const QByteArray socket = QFile::encodeName(nowhere.filePath(QStringLiteral("none.sock")));
+    cupsSetServer(nowhere.isValid() ? socket.constData() : "/");
+    painter.end();
+    cupsSetServer(nullptr); // back to the server of the environment or the client settings
 }
 
 void PrintDialogs::printToPdfNext(const QString &pdfPath)

@@ -25,6 +25,10 @@ public:
     // not accept jobs, no server) returns false with the server's reason in *error.
     static bool endPrint(QPainter &painter, QPrinter &printer, QString *error = nullptr);
 
+    // Ends a print job that cannot be finished without sending it: a printer receives nothing of
+    // it; a file keeps the pages drawn so far.
+    static void abortPrint(QPainter &painter, QPrinter &printer);
+
     static void printToPdfNext(const QString &pdfPath);
     static void printToPrinterNext(const QString &printerName);
     static void cancelNext();

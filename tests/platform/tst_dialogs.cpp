@@ -16,7 +16,40 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <cups/cups.h>
+
 using namespace kivo;
+
+namespace {
+
+const QString toFile = QStringLiteral("Print to File (PDF)");
+
+// Answers the next printer dialog: a PDF path, a printer's name, or nothing for Cancel; *shown gets
+// "destination|file" as the dialog opened.
+void answerPrintDialog(const QString &choice, QStringList *shown)
+{
+    QTimer::singleShot(0, qApp, [choice, shown] {
+        auto *d = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+        QVERIFY(d);
+        auto *destination = d->findChild<QComboBox *>(QStringLiteral("printers"));
+        auto *file = d->findChild<QLineEdit *>(QStringLiteral("filename"));
+        QVERIFY(destination && file);
+        *shown << destination->currentText() + QLatin1Char('|') + file->text();
+        if (choice.isEmpty()) {
+            d->reject();
+            return;
+        }
+        if (choice.endsWith(QLatin1String(".pdf"))) {
+            destination->setCurrentIndex(destination->findText(toFile));
+            file->setText(choice);
+        } else {
+            destination->setCurrentIndex(destination->findText(choice));
+        }
+        QMetaObject::invokeMethod(d, "accept");
+    });
+}
+
+} // namespace
 
 class TstDialogs : public QObject
 {
@@ -29,6 +62,7 @@ private slots:
     void realOpenDialogReturnsTheChosenFile();
     void printerDialogPrintsToPdfOrCancels();
     void printerDialogStartsFromTheLastFile();
+    void reusedPrinterStartsFromTheLastChoice();
     void printedOnlyWhenTheServerTakesTheJob_data();
     void printedOnlyWhenTheServerTakesTheJob();
 };
@@ -131,32 +165,10 @@ void TstDialogs::printerDialogStartsFromTheLastFile()
     QVERIFY2(printserver::running(), "the private print server is not running");
     QTemporaryDir dir;
     const QString pdf = dir.filePath("security.pdf");
-    const QString toFile = QStringLiteral("Print to File (PDF)");
     PrintDialogs::clear();
     PrintDialogs::setScripted(false);
     QStringList shown; // "destination|file" as each dialog opened
-    // Answers the dialog: a PDF path, a printer's name, or nothing for Cancel.
-    const auto answer = [&](const QString &choice) {
-        QTimer::singleShot(0, this, [&, choice] {
-            auto *d = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
-            QVERIFY(d);
-            auto *destination = d->findChild<QComboBox *>(QStringLiteral("printers"));
-            auto *file = d->findChild<QLineEdit *>(QStringLiteral("filename"));
-            QVERIFY(destination && file);
-            shown << destination->currentText() + QLatin1Char('|') + file->text();
-            if (choice.isEmpty()) {
-                d->reject();
-                return;
-            }
-            if (choice.endsWith(QLatin1String(".pdf"))) {
-                destination->setCurrentIndex(destination->findText(toFile));
-                file->setText(choice);
-            } else {
-                destination->setCurrentIndex(destination->findText(choice));
-            }
-            QMetaObject::invokeMethod(d, "accept");
-        });
-    };
+    const auto answer = [&](const QString &choice) { answerPrintDialog(choice, &shown); };
     QPrinter first;
     answer(pdf);
     QVERIFY(PrintDialogs::choosePrinter(first));
@@ -178,6 +190,39 @@ void TstDialogs::printerDialogStartsFromTheLastFile()
     QCOMPARE(shown.at(2).section(QLatin1Char('|'), 0, 0), QStringLiteral("kivo-refusing"));
 }
 
+// The report keeps one printer for the run, which still holds the file it last printed to: its
+// dialog starts from the last choice of any dialog all the same, as a new printer's does.
+void TstDialogs::reusedPrinterStartsFromTheLastChoice()
+{
+    QVERIFY2(printserver::running(), "the private print server is not running");
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("report.pdf");
+    PrintDialogs::clear();
+    PrintDialogs::setScripted(false);
+    QStringList shown;
+    QPrinter report(QPrinter::HighResolution);
+    answerPrintDialog(pdf, &shown);
+    QVERIFY(PrintDialogs::choosePrinter(report));
+    {
+        QPainter p(&report);
+        p.drawText(QPointF(600, 600), QStringLiteral("Individual report"));
+    }
+    QCOMPARE(report.outputFileName(), pdf);
+    answerPrintDialog(QString(), &shown);
+    QVERIFY(!PrintDialogs::choosePrinter(report));
+
+    QPrinter sheet(QPrinter::HighResolution);
+    answerPrintDialog(QStringLiteral("kivo-refusing"), &shown);
+    QVERIFY(PrintDialogs::choosePrinter(sheet));
+    answerPrintDialog(QString(), &shown);
+    QVERIFY(!PrintDialogs::choosePrinter(report));
+
+    QCOMPARE(shown, (QStringList{shown.value(0), toFile + QLatin1Char('|') + pdf, toFile + QLatin1Char('|') + pdf,
+                                 shown.value(3)}));
+    QCOMPARE(shown.at(0).section(QLatin1Char('|'), 0, 0), QStringLiteral("kivo-printer"));
+    QCOMPARE(shown.at(3).section(QLatin1Char('|'), 0, 0), QStringLiteral("kivo-refusing"));
+}
+
 // A job counts as printed only when its printer's server took it, however the last job before it
 // fared: each row first has a job refused, then prints one page to its destination.
 void TstDialogs::printedOnlyWhenTheServerTakesTheJob_data()
@@ -190,6 +235,8 @@ void TstDialogs::printedOnlyWhenTheServerTakesTheJob_data()
         << "The printer \"kivo-refusing\" did not take the job: Destination \"kivo-refusing\" is not accepting jobs.";
     QTest::newRow("printer removed after the dialog")
         << "removed" << "The printer \"tst_dialogs_removed\" did not take the job: ";
+    QTest::newRow("print server gone after the dialog")
+        << "gone" << "The printer \"kivo-printer\" did not take the job: The print server cannot be reached.";
     QTest::newRow("printer taking the job") << "tst_dialogs" << "";
     QTest::newRow("PDF file") << "file" << "";
 }
@@ -217,6 +264,8 @@ void TstDialogs::printedOnlyWhenTheServerTakesTheJob()
     QString queue = destination;
     if (destination == QLatin1String("removed"))
         queue = QStringLiteral("tst_dialogs_removed");
+    if (destination == QLatin1String("gone"))
+        queue = QStringLiteral("kivo-printer");
     if (destination == QLatin1String("removed") || destination == QLatin1String("tst_dialogs"))
         QVERIFY(printserver::addQueue(queue));
     PrintDialogs::clear();
@@ -229,8 +278,17 @@ void TstDialogs::printedOnlyWhenTheServerTakesTheJob()
     if (destination == QLatin1String("removed"))
         QVERIFY(printserver::removeQueue(queue));
 
+    // The print server is looked for where nothing listens from here on, as when it has stopped.
+    const QByteArray server = qgetenv("CUPS_SERVER");
+    QTemporaryDir nowhere;
+    if (destination == QLatin1String("gone")) {
+        qputenv("CUPS_SERVER", QFile::encodeName(nowhere.filePath("cups.sock")));
+        cupsSetServer(nullptr);
+    }
     why.clear();
     const bool printed = printPage(printer, &why);
+    qputenv("CUPS_SERVER", server);
+    cupsSetServer(nullptr);
     const QStringList jobs = printserver::jobs(queue);
     if (destination == QLatin1String("tst_dialogs")) {
         const bool copied = jobs.size() == 1 && QFile::copy(printserver::jobDocument(jobs.first()), pdf);

@@ -126,15 +126,25 @@ void IndividualReport::Set_Header_Footer_And_Title()
     v.blockText(fullTitle() + QStringLiteral(" - Individual Report    Printed on: ")
                 + QLocale::system().toString(m_in.printedOn, QLocale::ShortFormat));
 
-    // The name keeps to one line, clear of the details table below it: a long name is set
-    // smaller, and cut only where the smallest size is still too wide.
-    v.setBlockWidth(nameWidth);
-    v.setPosition((W() - nameWidth) / 2 - 720, 480);
+    // The name stays clear of the details table below it: a long name is set smaller, down to the
+    // page's smallest print, then takes a second line, across the width of the page's text where
+    // the name's block is too narrow for two. Only a name longer than the details allow is cut.
     v.setFontSize(nameFontSize);
     while (v.settings.fontSize > smallestNameSize && !fitsOneLine(m_in.personName, v.settings, nameWidth))
         v.setFontSize(v.settings.fontSize - 0.5);
-    v.blockText(fitsOneLine(m_in.personName, v.settings, nameWidth) ? m_in.personName
-                                                                      : elided(m_in.personName, v.settings, nameWidth));
+    int width = nameWidth;
+    QString shown = m_in.personName;
+    if (!fitsOneLine(shown, v.settings, width)) {
+        if (kivo::ReportSurface::wrap(shown, v.settings, width).size() > 2)
+            width = W() - 1440;
+        const QStringList lines = kivo::ReportSurface::wrap(shown, v.settings, width);
+        if (lines.size() > 2)
+            shown = lines.first() + QLatin1Char('\n')
+                    + elided(shown.trimmed().mid(lines.first().size()).trimmed(), v.settings, width);
+    }
+    v.setBlockWidth(width);
+    v.setPosition((W() - width) / 2 - 720, 480);
+    v.blockText(shown);
 }
 
 void IndividualReport::Draw_Pupil_InfoTable()

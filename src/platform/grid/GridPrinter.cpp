@@ -2,6 +2,7 @@
 
 #include "platform/Fonts.h"
 #include "platform/PrintDialogs.h"
+#include "platform/TextWrap.h"
 #include "platform/grid/PrintMarkup.h"
 
 #include <QFontMetricsF>
@@ -19,6 +20,7 @@ namespace {
 
 constexpr int otherMarginTwips = 720;
 constexpr int gapTwips = 120; // between the header, the rows and the footer
+constexpr qreal smallestPointSize = 7; // the cells' text shrinks to fit the page down to this size
 
 struct LineBox
 {
@@ -165,6 +167,23 @@ void paintLines(QPainter &p, const QList<LineBox> &boxes, MarkupFonts &fonts, qr
     }
 }
 
+// Narrows the widest columns to one width, the widest that lets all the columns fill the room.
+void narrowWidest(QList<qreal> &widths, qreal room)
+{
+    QList<qreal> sorted = widths;
+    std::sort(sorted.begin(), sorted.end());
+    qreal rest = room;
+    for (qsizetype i = 0; i < sorted.size(); ++i) {
+        const qreal share = rest / qreal(sorted.size() - i);
+        if (sorted[i] > share) {
+            for (qreal &w : widths)
+                w = std::min(w, share);
+            return;
+        }
+        rest -= sorted[i];
+    }
+}
+
 QColor textColorOn(const QColor &back)
 {
     return back.isValid() && qGray(back.rgb()) < 96 ? QColor(Qt::white) : QColor(Qt::black);
@@ -208,7 +227,9 @@ bool printGrid(const GridPrintJob &job, QPrinter &printer, QString *error)
     const qreal footerHeight = blockHeight(footerBoxes);
 
     // Columns: the grid's widths, each widened to its longest text (cells and heading) so that texts
-    // print whole, then shrunk together with the font and the padding when wider than the page.
+    // print on one line, then shrunk together with the font and the padding when wider than the page,
+    // but never below a legible size: past it the widest columns are narrowed to one width, and a
+    // text longer than its column takes more lines in its row.
     QFont cellFont = job.font;
     QFont baseHeadFont = job.font;
     baseHeadFont.setBold(true);
@@ -235,33 +256,90 @@ bool printGrid(const GridPrintJob &job, QPrinter &printer, QString *error)
     qreal total = 0;
     for (qreal w : widths)
         total += w;
-    if (total > right - left && total > 0) {
-        const qreal k = (right - left) / total;
+    const qreal room = right - left;
+    if (total > room && total > 0) {
+        const qreal size = cellFont.pointSizeF();
+        const qreal k = std::max(room / total, size > smallestPointSize ? smallestPointSize / size : 1.0);
         for (qreal &w : widths)
             w *= k;
-        total = right - left;
-        cellFont.setPointSizeF(cellFont.pointSizeF() * k);
+        total *= k;
+        if (size > 0)
+            cellFont.setPointSizeF(size * k);
         pad *= k;
+        if (total > room) {
+            narrowWidest(widths, room);
+            total = room;
+        }
     }
     const QFontMetricsF fm(cellFont, &printer);
-    const qreal rowHeight = std::ceil(fm.height() * 1.35);
-
-    const qreal bodyTop = top + headerHeight + dev(gapTwips);
-    const qreal bodyBottom = bottom - footerHeight - dev(gapTwips);
-    const qreal headRowHeight = job.columnHeaders ? rowHeight : 0;
-    const int perPage = std::max(1, int((bodyBottom - bodyTop - headRowHeight) / rowHeight));
-    const int rowCount = int(job.rows.size());
-    const int pages = std::max(1, (rowCount + perPage - 1) / perPage);
-
+    const qreal rowHeight = std::ceil(fm.height() * 1.35); // of a row of one line
     QFont headFont = cellFont;
     headFont.setBold(true);
     const QFontMetricsF headFm(headFont, &printer);
+
+    // A cell's lines within its padding: the text itself when it fits.
+    auto linesOf = [&](const QString &text, qreal columnWidth, const QFont &font, const QFontMetricsF &metrics) {
+        const qreal inner = columnWidth - 2 * pad;
+        if (inner <= 0 || metrics.horizontalAdvance(text) <= inner)
+            return QStringList{text};
+        return wrapText(text, font, inner, &printer);
+    };
+    auto heightOf = [&](const QList<QStringList> &cells, const QFontMetricsF &metrics) {
+        qsizetype lines = 1;
+        for (const QStringList &cell : cells)
+            lines = std::max(lines, cell.size());
+        return rowHeight + qreal(lines - 1) * metrics.lineSpacing();
+    };
+
+    // The column headings' lines, then every row's, one entry a printed column.
+    QList<QStringList> headLines;
+    for (int c = 0; c < widths.size() && job.columnHeaders; ++c) {
+        const int col = job.rowNumbers ? c - 1 : c;
+        headLines << (col >= 0 && col < job.headerTexts.size() ? linesOf(job.headerTexts[col], widths[c], headFont, headFm)
+                                                               : QStringList{QString()});
+    }
+    const qreal headRowHeight = job.columnHeaders ? heightOf(headLines, headFm) : 0;
+    const int rowCount = int(job.rows.size());
+    QList<QList<QStringList>> rowLines(rowCount);
+    QList<qreal> rowHeights(rowCount);
+    for (int r = 0; r < rowCount; ++r) {
+        const QList<GridPrintCell> &row = job.rows[r];
+        for (int c = 0; c < widths.size(); ++c) {
+            const int col = job.rowNumbers ? c - 1 : c;
+            if (job.rowNumbers && c == 0)
+                rowLines[r] << QStringList{QString::number(r + 1)};
+            else
+                rowLines[r] << (col < row.size() && col < columns ? linesOf(row[col].text, widths[c], cellFont, fm)
+                                                                   : QStringList{QString()});
+        }
+        rowHeights[r] = heightOf(rowLines[r], fm);
+    }
+
+    // Each page takes the rows that fit below its column headings, at least one.
+    const qreal bodyTop = top + headerHeight + dev(gapTwips);
+    const qreal bodyBottom = bottom - footerHeight - dev(gapTwips);
+    QList<int> pageStarts{0};
+    qreal used = headRowHeight;
+    for (int r = 0; r < rowCount; ++r) {
+        if (r > pageStarts.last() && used + rowHeights[r] > bodyBottom - bodyTop) {
+            pageStarts << r;
+            used = headRowHeight;
+        }
+        used += rowHeights[r];
+    }
+    const int pages = int(pageStarts.size());
+
     QPen linePen(QColor(96, 96, 96));
     linePen.setWidthF(std::max(1.0, dpi / 150.0));
 
-    auto drawCell = [&](const QRectF &cell, const QString &text, Qt::Alignment alignment,
+    auto drawCell = [&](const QRectF &cell, const QStringList &lines, Qt::Alignment alignment,
                         const QFontMetricsF &metrics) {
         const QRectF inner = cell.adjusted(pad, 0, -pad, 0);
+        if (lines.size() > 1) {
+            p.drawText(inner, int(alignment), lines.join(QLatin1Char('\n')));
+            return;
+        }
+        const QString &text = lines.first();
         const QString shown = metrics.horizontalAdvance(text) > inner.width()
                                   ? metrics.elidedText(text, Qt::ElideRight, inner.width())
                                   : text;
@@ -270,39 +348,41 @@ bool printGrid(const GridPrintJob &job, QPrinter &printer, QString *error)
 
     for (int page = 1; page <= pages; ++page) {
         if (page > 1 && !printer.newPage()) {
-            p.end();
+            PrintDialogs::abortPrint(p, printer);
             return fail(QStringLiteral("Printing stopped before page %1.").arg(page));
         }
         p.setPen(Qt::black);
         paintLines(p, headerBoxes, fonts, left, right, top, page);
         paintLines(p, footerBoxes, fonts, left, right, bottom - footerHeight, page);
 
-        const int first = (page - 1) * perPage;
-        const int last = std::min(rowCount, first + perPage);
+        const int first = pageStarts[page - 1];
+        const int last = page < pages ? pageStarts[page] : rowCount;
         qreal y = bodyTop;
+        QList<qreal> rules{y}; // the tops and the foot of the printed rows
         if (job.columnHeaders) {
             p.setFont(headFont);
             qreal x = left;
             for (int c = 0; c < widths.size(); ++c) {
-                const QRectF cell(x, y, widths[c], rowHeight);
+                const QRectF cell(x, y, widths[c], headRowHeight);
                 p.fillRect(cell, QColor(224, 224, 224));
                 const int col = job.rowNumbers ? c - 1 : c;
                 if (col >= 0 && col < job.headerTexts.size())
-                    drawCell(cell, job.headerTexts[col], Qt::AlignCenter, headFm);
+                    drawCell(cell, headLines[c], Qt::AlignCenter, headFm);
                 x += widths[c];
             }
-            y += rowHeight;
+            y += headRowHeight;
+            rules << y;
         }
         p.setFont(cellFont);
-        for (int r = first; r < last; ++r, y += rowHeight) {
+        for (int r = first; r < last; ++r) {
             const QList<GridPrintCell> &row = job.rows[r];
             qreal x = left;
             for (int c = 0; c < widths.size(); ++c) {
-                const QRectF cell(x, y, widths[c], rowHeight);
+                const QRectF cell(x, y, widths[c], rowHeights[r]);
                 x += widths[c];
                 if (job.rowNumbers && c == 0) {
                     p.fillRect(cell, QColor(224, 224, 224));
-                    drawCell(cell, QString::number(r + 1), Qt::AlignCenter, fm);
+                    drawCell(cell, rowLines[r][c], Qt::AlignCenter, fm);
                     continue;
                 }
                 const int col = job.rowNumbers ? c - 1 : c;
@@ -313,16 +393,18 @@ bool printGrid(const GridPrintJob &job, QPrinter &printer, QString *error)
                     p.fillRect(cell, gc.backColor);
                 if (!gc.text.isEmpty()) {
                     p.setPen(textColorOn(gc.backColor));
-                    drawCell(cell, gc.text, gc.alignment, fm);
+                    drawCell(cell, rowLines[r][c], gc.alignment, fm);
                     p.setPen(Qt::black);
                 }
             }
+            y += rowHeights[r];
+            rules << y;
         }
         if (job.gridLines) {
             p.setPen(linePen);
             const qreal blockTop = bodyTop;
             const qreal blockBottom = y;
-            for (qreal ly = blockTop; ly <= blockBottom + 0.5; ly += rowHeight)
+            for (qreal ly : rules)
                 p.drawLine(QPointF(left, ly), QPointF(left + total, ly));
             qreal x = left;
             p.drawLine(QPointF(x, blockTop), QPointF(x, blockBottom));

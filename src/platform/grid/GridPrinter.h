@@ -35,7 +35,9 @@ struct GridPrintJob
 
 // Lays the rows out over as many pages as they need, with the header, the column headers and the
 // footer on every page. Other margins are 720 twips. Every column is at least as wide as its longest
-// text, so that texts print whole. Returns false with a reason when the printer or its output file
+// text, all shrinking together to fit the page down to a legible size; past that a text longer than
+// its column takes more lines, so that texts print whole. A job whose next page cannot be started
+// is aborted: a printer gets none of it. Returns false with a reason when the printer or its output file
 // cannot be used, or the print server does not take the job.
 bool printGrid(const GridPrintJob &job, QPrinter &printer, QString *error = nullptr);
 

@@ -1,7 +1,8 @@
 #include "platform/report/ReportSurface.h"
 
+#include "platform/TextWrap.h"
+
 #include <QFontMetricsF>
-#include <QTextLayout>
 
 #include <cmath>
 
@@ -35,16 +36,7 @@ QStringList ReportSurface::wrap(const QString &text, const ReportSettings &s, in
             out << part;
             continue;
         }
-        QTextLayout layout(part, font);
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
-            l.setLineWidth(width);
-            out << part.mid(l.textStart(), l.textLength()).trimmed();
-        }
-        layout.endLayout();
+        out << wrapText(part, font, width);
     }
     return out;
 }

@@ -365,27 +365,40 @@ private slots:
         QVERIFY(comment->rect.top() + comment->rect.height() + lineHeight > 14540); // no room for one more line
     }
 
-    // The name keeps to one line in its block, in smaller type when long, and never covers the
-    // details table; the printed page shows the details on their own line.
-    void nameStaysOnOneLine_data()
+    // The name prints whole and never covers the details table: on one line in its block, in
+    // smaller type when long, down to 8 pt; then on two lines at 8 pt, across the text's width where
+    // the block is too narrow. Only a name longer than the details allow is cut.
+    void namePrintsWhole_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("printed");
-        QTest::addColumn<bool>("smaller");
+        QTest::addColumn<QStringList>("printed"); // the name's lines
+        QTest::addColumn<double>("size");         // 0: smaller than 14 pt and not under 8 pt
+        QTest::addColumn<int>("width");           // of the name's block
         const QString sixty = QStringLiteral("Mary-Catherine Josephine Featherstonehaugh-Wolstenholme Ives");
         QCOMPARE(sixty.size(), 60);
-        QTest::newRow("short name") << "Amira Okafor" << "Amira Okafor" << false;
-        QTest::newRow("two forenames, double-barrelled surname") << sixty << sixty << true;
-        const QString beyond = sixty + QStringLiteral(" ") + sixty;
-        QTest::newRow("too long even in the smallest type")
-            << beyond << QStringLiteral("Mary-Catherine Josephine Featherstonehaugh-Wolstenholme") << true;
+        // The longest forename and surname the details take, as wide as such letters make them.
+        const QString forename = QStringLiteral("ALEXANDRINA-MAXIMILIANA WILHELMINA BARTHOLOMEWSKAJ");
+        const QString surname = QStringLiteral("FEATHERSTONEHAUGH-WOLSTENHOLME MONTGOMERY-DALRYMPL");
+        QCOMPARE(forename.size(), 50);
+        QCOMPARE(surname.size(), 50);
+        const QString w50 = QString(50, QLatin1Char('W'));
+        QTest::newRow("short name") << "Amira Okafor" << QStringList{"Amira Okafor"} << 14.0 << 5760;
+        QTest::newRow("two forenames, double-barrelled surname") << sixty << QStringList{sixty} << 0.0 << 5760;
+        QTest::newRow("longest forename and surname")
+            << forename + QLatin1Char(' ') + surname << QStringList{forename, surname} << 8.0 << 5760;
+        QTest::newRow("longest names of the widest letter")
+            << w50 + QLatin1Char(' ') + w50 << QStringList{w50, w50} << 8.0 << 10466;
+        const QString w80 = QString(80, QLatin1Char('W'));
+        QTest::newRow("longer than the details allow")
+            << w80 + QLatin1Char(' ') + w80 << QStringList{QStringLiteral("..."), QStringLiteral("...")} << 8.0 << 10466;
     }
 
-    void nameStaysOnOneLine()
+    void namePrintsWhole()
     {
         QFETCH(QString, name);
-        QFETCH(QString, printed);
-        QFETCH(bool, smaller);
+        QFETCH(QStringList, printed);
+        QFETCH(double, size);
+        QFETCH(int, width);
         QVERIFY2(pdfreadback::toolsInstalled(), "poppler-utils is missing");
         IndividualReportInputs in = fullyTested();
         in.personName = name;
@@ -397,20 +410,24 @@ private slots:
                 nameStep = &s;
         }
         QVERIFY(nameStep);
-        QCOMPARE(nameStep->lines.size(), 1);
-        QCOMPARE(nameStep->rect.topLeft(), QPoint((11906 - 5760) / 2 - 720, 480));
-        QCOMPARE(nameStep->rect.width(), 5760);
+        QCOMPARE(nameStep->rect.topLeft(), QPoint((11906 - width) / 2 - 720, 480));
+        QCOMPARE(nameStep->rect.width(), width);
         QVERIFY(nameStep->settings.bold);
-        const QString line = nameStep->lines.first();
-        if (line.endsWith(QStringLiteral("..."))) {
-            QVERIFY2(line.startsWith(printed), qPrintable(line));
-            QCOMPARE(nameStep->settings.fontSize, 8.0);
-        } else {
-            QCOMPARE(line, printed);
+        if (size > 0)
+            QCOMPARE(nameStep->settings.fontSize, size);
+        else
+            QVERIFY(nameStep->settings.fontSize < 14.0 && nameStep->settings.fontSize >= 8.0);
+        QCOMPARE(nameStep->lines.size(), printed.size());
+        const bool cut = printed.last() == QLatin1String("...");
+        if (cut) {
+            // A line of the name, then as much of the rest as the line holds and "...".
+            QVERIFY2(nameStep->lines.first() == name.left(nameStep->lines.first().size()), qPrintable(nameStep->lines.first()));
+            QVERIFY2(nameStep->lines.last().endsWith(QStringLiteral("W...")), qPrintable(nameStep->lines.last()));
+            printed = nameStep->lines;
         }
-        QCOMPARE(nameStep->settings.fontSize < 14.0, smaller);
-        QVERIFY(nameStep->settings.fontSize >= 8.0);
-        QVERIFY(QFontMetricsF(reportFont(nameStep->settings)).horizontalAdvance(line) <= 5760);
+        QCOMPARE(nameStep->lines, printed);
+        for (const QString &line : nameStep->lines)
+            QVERIFY(QFontMetricsF(reportFont(nameStep->settings)).horizontalAdvance(line) <= width);
         const ReportStep *table = tableStep(page);
         QVERIFY(table);
         QVERIFY2(nameStep->rect.bottom() < table->rect.top(),
@@ -418,12 +435,13 @@ private slots:
         const QStringList overlaps = overlappingTexts(page);
         QVERIFY2(overlaps.isEmpty(), qPrintable(overlaps.join(QLatin1Char('\n'))));
 
+        // The printed page holds the name's lines one below the other, then the details.
         const QStringList lines = printedLines(page);
-        QVERIFY2(!lines.isEmpty(), "nothing printed");
         const QString all = lines.join(QLatin1Char('\n'));
-        QVERIFY2(lines.contains(QStringLiteral("Test date: 14/09/2005 DOB: 15/12/80 (Age: 24 y 9 m) User ID: OKAFAM01")),
-                 qPrintable(all));
-        QVERIFY2(lines.contains(line), qPrintable(all));
+        const qsizetype first = lines.indexOf(printed.first());
+        QVERIFY2(first > 0, qPrintable(all));
+        QCOMPARE(lines.mid(first, printed.size() + 1),
+                 printed + QStringList{"Test date: 14/09/2005 DOB: 15/12/80 (Age: 24 y 9 m) User ID: OKAFAM01"});
     }
 
     // The texts of whole pages stand clear of one another.

@@ -11,6 +11,7 @@
 
 #include <QCryptographicHash>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScrollBar>
 
 using namespace kivo;
@@ -117,7 +118,8 @@ private:
                    const fx::StoredAnswers &answers, const QVariantMap &dates = {});
     ScoresSummaryScreen *openSummary();
     // "Print" on the screen shown, and the printed pages' text as laid out.
-    QString printedSheet();
+    // The printed sheet's text: laid out as on the page, or with "-raw" in the order it was drawn.
+    QString printedSheet(const QString &mode = QStringLiteral("-layout"));
     static QString row(const SpreadsheetGrid *grid, int r);
     static QString colours(const SpreadsheetGrid *grid, int r);
 
@@ -162,13 +164,13 @@ ScoresSummaryScreen *TestScoresSummary::openSummary()
     return form;
 }
 
-QString TestScoresSummary::printedSheet()
+QString TestScoresSummary::printedSheet(const QString &mode)
 {
     const QString pdf = m_fx->tmp.filePath(QStringLiteral("sheet.pdf"));
     PrintDialogs::printToPdfNext(pdf);
     AdminFixture::click("HotLabel2");
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.start(QStringLiteral("pdftotext"), {mode, pdf, QStringLiteral("-")});
     return p.waitForFinished(20000) ? QString::fromUtf8(p.readAllStandardOutput()) : QString();
 }
 
@@ -438,7 +440,8 @@ void TestScoresSummary::longNamesWholeAndNamesBeyondZInOrder()
 }
 
 // The name column takes the room the other columns leave, so the grid needs no sideways scroll
-// bar and the Date column stands clear of the vertical one; the printout shows every name whole.
+// bar and the Date column stands clear of the vertical one; the printout shows every name whole, on
+// more lines of its row where the page is too narrow for it.
 void TestScoresSummary::gridFitsItsFrameAndPrintsNamesWhole()
 {
     const QString longName = QStringLiteral("Featherstonehaugh-Wolstenholme Mary-Catherine Josephine");
@@ -463,8 +466,12 @@ void TestScoresSummary::gridFitsItsFrameAndPrintsNamesWhole()
              qPrintable(QStringLiteral("%1 > %2").arg(dateRight).arg(grid->viewport()->width())));
     QVERIFY(dateRight >= grid->viewport()->width() - 1); // the names have all the room there is
 
-    const QString text = printedSheet();
-    QVERIFY2(text.contains(longName), qPrintable(text));
+    // The cells in the order they were drawn: the name's lines follow one another in its row.
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    const QString text = printedSheet(QStringLiteral("-raw"));
+    QVERIFY2(QString(text).remove(blanks).contains(QStringLiteral("FEAMAR001AAA") + QString(longName).remove(blanks)
+                                                    + QStringLiteral("01/02/90")),
+             qPrintable(text));
 }
 
 QTEST_MAIN(TestScoresSummary)

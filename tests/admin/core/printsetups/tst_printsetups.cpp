@@ -107,6 +107,55 @@ void toPdf(QPrinter &printer, const QString &path,
     printer.setPageOrientation(orientation);
 }
 
+// Every word pdftotext finds on the first page, with its box in points.
+struct PdfWord
+{
+    QString text;
+    QRectF box;
+};
+
+QList<PdfWord> pdfWords(const QString &pdf)
+{
+    const QString html = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-l"),
+                                                           QStringLiteral("1"), pdf, QStringLiteral("-")});
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    QList<PdfWord> words;
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        words.append({m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                            QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+    }
+    return words;
+}
+
+// A security-sheet-shaped grid: six headed columns, one row a person.
+void fillSecurity(SpreadsheetGrid &g, const QStringList &pupils)
+{
+    g.setColumnHeaders({"User ID", "Pupil", "D.O.B.", "Password", "Group/Class", "Login list"});
+    const QList<double> widths = {12, 30, 10, 12, 16, 9};
+    for (int c = 0; c < widths.size(); ++c)
+        g.setColumnWidthChars(c + 1, widths[c]);
+    for (int r = 1; r <= pupils.size(); ++r) {
+        g.setActiveRow(r);
+        const QStringList cells = {QStringLiteral("USR%1ABC").arg(r, 4, 10, QLatin1Char('0')), pupils[r - 1],
+                                   "01/02/85", "(D.O.B.)", "Year 10", "Yes"};
+        for (int c = 0; c < cells.size(); ++c) {
+            g.setActiveCol(c + 1);
+            g.setActiveText(cells[c]);
+        }
+    }
+    g.setRowCount(int(pupils.size()));
+}
+
+// Starting a page after the first fails, as when the printer stops taking pages.
+class PageRefusingPrinter : public QPrinter
+{
+public:
+    using QPrinter::QPrinter;
+    bool newPage() override { return false; }
+};
+
 } // namespace
 
 class TestPrintSetups : public QObject
@@ -452,6 +501,99 @@ private slots:
         const QStringList lines = wordLines(pdfPages(pdfPath(dir, QStringLiteral("hidden"))).value(0));
         QCOMPARE(lines.mid(2, 2), (QStringList{"User ID D.O.B. WR WC Mem NVR VR Risk Date",
                                                "USR0001ABC 01/02/85 2 4 7 3 2 b. Moderate 17/12/26"}));
+    }
+
+    // A name far longer than its column leaves the sheet's text at a legible size: the name goes on
+    // over more lines of its row, whole, and the other cells keep their size and their row.
+    void longNameKeepsTheTextLegible_data()
+    {
+        QTest::addColumn<QString>("pupil");
+        QTest::addColumn<bool>("wrapped");
+        QTest::newRow("ordinary names") << "Okafor Amira" << false;
+        QTest::newRow("surname of 50 wide letters") << QString(50, QLatin1Char('W')) + QStringLiteral(" Amira") << true;
+        QTest::newRow("name of 100 wide letters") << QString(100, QLatin1Char('W')) << true;
+    }
+
+    void longNameKeepsTheTextLegible()
+    {
+        QFETCH(QString, pupil);
+        QFETCH(bool, wrapped);
+        QTemporaryDir dir;
+        SpreadsheetGrid grid(6, 5);
+        fillSecurity(grid, {QStringLiteral("Ives Mary"), pupil, QStringLiteral("Zane Tom")});
+        QPrinter printer(QPrinter::HighResolution); // as the sheets print
+        const QString pdf = pdfPath(dir, QStringLiteral("security"));
+        toPdf(printer, pdf, QPageLayout::Portrait);
+        QVERIFY(Print_Security_Chart(grid, printer, QStringLiteral("Test College"), nullptr));
+
+        const QList<PdfWord> words = pdfWords(pdf);
+        QVERIFY(!words.isEmpty());
+        QString pupilText;
+        double smallest = 1e9;
+        double ordinary = 0;
+        QList<double> pupilTops;
+        for (const PdfWord &w : words) {
+            if (w.box.top() < 72 || w.box.top() > 842 - 100)
+                continue; // the header and the footer
+            smallest = std::min(smallest, w.box.height());
+            if (w.text == QLatin1String("USR0001ABC"))
+                ordinary = w.box.height();
+            if (w.text.startsWith(QLatin1Char('W'))) {
+                pupilText += w.text;
+                pupilTops << w.box.top();
+            }
+        }
+        // pdftotext's word boxes are the font's ascent plus descent high: 9.22 pt for the grid's
+        // 8.25 pt type. The cells keep that size, or shrink to 7 pt at the least.
+        const auto points = [](double height) { return height * 8.25 / 9.22; };
+        QVERIFY2(points(smallest) >= 6.99, qPrintable(QString::number(points(smallest))));
+        if (!wrapped) {
+            QVERIFY2(std::abs(ordinary - 9.22) < 0.05, qPrintable(QString::number(ordinary)));
+        } else {
+            // The letters of the long name in reading order, on two lines or more, one below the other.
+            QCOMPARE(pupilText, QString(pupil).remove(QStringLiteral(" Amira")));
+            QVERIFY2(pupilTops.size() >= 2, qPrintable(QString::number(pupilTops.size())));
+            QVERIFY(std::is_sorted(pupilTops.begin(), pupilTops.end()));
+        }
+
+        // Row by row: the rows around the long one are whole on lines of their own.
+        const QStringList text = wordLines(pdfPages(pdf).value(0));
+        const QString all = text.join(QLatin1Char('\n'));
+        QVERIFY2(text.contains(QStringLiteral("USR0001ABC Ives Mary 01/02/85 (D.O.B.) Year 10 Yes")), qPrintable(all));
+        QVERIFY2(text.contains(QStringLiteral("USR0003ABC Zane Tom 01/02/85 (D.O.B.) Year 10 Yes")), qPrintable(all));
+        QVERIFY2(!all.contains(QChar(0x2026)) && !all.contains(QLatin1String("...")), qPrintable(all));
+        if (pupil.endsWith(QLatin1String(" Amira")))
+            QVERIFY2(all.contains(QStringLiteral("Amira")), qPrintable(all));
+    }
+
+    // A page that cannot be started ends the job without sending any of it to the printer; the
+    // print server takes the next job as before.
+    void aPageThatCannotStartSendsNothing()
+    {
+        QVERIFY2(printserver::running(), "the private print server is not running");
+        const QString queue = QStringLiteral("tst_printsetups_pages");
+        QVERIFY(printserver::addQueue(queue));
+        SpreadsheetGrid grid(10, 1000);
+        fillSummary(grid, 120);
+        PageRefusingPrinter refusing(QPrinter::HighResolution);
+        refusing.setPrinterName(queue);
+        refusing.setPageOrientation(QPageLayout::Landscape);
+        QString error;
+        const bool printed = Print_Scores_Summary(grid, refusing, QStringLiteral("Test College"), &error);
+        const QStringList sent = printserver::jobs(queue);
+
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPrinterName(queue);
+        QString nextError;
+        const bool next = Print_Scores_Summary(grid, printer, QStringLiteral("Test College"), &nextError);
+        const QStringList afterNext = printserver::jobs(queue);
+        QVERIFY(printserver::removeQueue(queue));
+
+        QVERIFY(!printed);
+        QCOMPARE(error, QStringLiteral("Printing stopped before page 2."));
+        QCOMPARE(sent, QStringList());
+        QVERIFY2(next, qPrintable(nextError));
+        QCOMPARE(afterNext.size(), 1);
     }
 
     void aPrinterThatCannotBeOpenedIsReported()
