@@ -133,27 +133,6 @@ QString expectedReport(const QString &old, const QString &format, const QString 
     return text;
 }
 
-// The fields of /proc/PID/stat after the process's name ("state ppid ..."); empty when it is gone.
-QList<QByteArray> statOf(pid_t pid)
-{
-    // The name may hold anything, so the fields count from its last ")".
-    const QByteArray stat = contentsOf(u"/proc/%1/stat"_qs.arg(pid));
-    return stat.isEmpty() ? QList<QByteArray>() : stat.mid(stat.lastIndexOf(')') + 2).split(' ');
-}
-
-// The processes whose parent is `parent`.
-QList<pid_t> childrenOf(qint64 parent)
-{
-    QList<pid_t> children;
-    for (const QString &entry : QDir(u"/proc"_qs).entryList(QDir::Dirs)) {
-        bool isPid = false;
-        const pid_t pid = entry.toInt(&isPid);
-        if (isPid && statOf(pid).value(1).toLongLong() == parent)
-            children << pid;
-    }
-    return children;
-}
-
 // The process that the command runs to read the old file, once it has spent a third of a second
 // of processor time on it (the catalog's readers are done in a few milliseconds); 0 when none
 // turns up.
@@ -162,8 +141,8 @@ pid_t lastingReaderOf(qint64 command)
     const qint64 ticks = ::sysconf(_SC_CLK_TCK);
     const QDeadlineTimer deadline(10000);
     while (!deadline.hasExpired()) {
-        for (pid_t pid : childrenOf(command)) {
-            const QList<QByteArray> fields = statOf(pid); // utime and stime are fields 14 and 15
+        for (pid_t pid : legacyfixtures::childrenOf(command)) {
+            const QList<QByteArray> fields = legacyfixtures::statOf(pid); // utime and stime are fields 14 and 15
             if (fields.size() > 13 && (fields.at(11).toLongLong() + fields.at(12).toLongLong()) * 3 >= ticks)
                 return pid;
         }
@@ -400,6 +379,18 @@ void TestConvertCommand::refusedOldFileLeavesEverythingAsItWas_data()
     QTest::newRow("Jet file taking memory without end, fresh folder") << u"endless"_qs << false << endless << false;
     QTest::newRow("Jet file taking memory without end, converted database there")
         << u"endless"_qs << true << endless << false;
+    // Cut short as a copy off an old machine can be, or with the page of persons zeroed: read as
+    // it stands, each gives fewer persons, or persons without names.
+    QTest::newRow("Jet file cut short, converted database there")
+        << u"cut short"_qs << true
+        << u"The old database is damaged: the Jet file is cut short: its 20000 bytes are not a whole number of "
+           "4096-byte pages: %1"_qs
+        << false;
+    QTest::newRow("Jet file with its page of persons zeroed, fresh folder")
+        << u"persons zeroed"_qs << false
+        << u"The old database is damaged: the table People of the Jet file holds 3 rows by its definition, but 0 "
+           "could be read: %1"_qs
+        << true;
     QTest::newRow("SQLite file with a page of persons overwritten")
         << u"damaged sqlite"_qs << false
         << u"The old database is damaged: the SQLite file fails its check (NUMERIC value in People.Sex): %1"_qs << false;
@@ -429,6 +420,17 @@ void TestConvertCommand::refusedOldFileLeavesEverythingAsItWas()
                                          [](const jetfile::Table &table) { return table.name == u"1_Rhymes"_qs; });
         QVERIFY(jetfile::writeFile(old, jetfile::withLostUsageMap(jetfile::jet4File(tables),
                                                                   int(rhymes - tables.cbegin()))));
+    } else if (kind == u"cut short"_qs || kind == u"persons zeroed"_qs) {
+        QByteArray bytes = jetfile::jet4File(oldProductDatabase());
+        if (kind == u"cut short"_qs) {
+            QVERIFY(bytes.size() > 20000);
+            bytes.truncate(20000);
+        } else {
+            const QList<int> pages = jetfile::dataPages(bytes, 0); // People comes first
+            QCOMPARE(pages.size(), 1);
+            bytes.replace(pages.at(0) * 4096, 4096, QByteArray(4096, '\0'));
+        }
+        QVERIFY(jetfile::writeFile(old, bytes));
     } else if (kind == u"endless"_qs) {
         QList<jetfile::Table> tables = oldProductDatabase();
         tables[0].properties = jetfile::endlessProperties(true);
