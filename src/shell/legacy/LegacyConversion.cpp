@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <sys/stat.h>
@@ -96,15 +97,28 @@ QVariant fieldOf(const OldTable &table, const QVariantList &row, const QString &
 }
 
 // Pupil ids match by value: the id is a number, compared as such, so 7 in one table finds 7.0
-// or the text "007" in another; an id that is no number is compared as its trimmed text. A Null
+// or the text "007" in another; an id that is no number is compared as its trimmed text. Whole
+// numbers are compared as 64-bit integers, since a double cannot tell 2^53 + 1 from 2^53. A Null
 // id has no key: Null equals nothing, not even another Null.
 QString pupilKey(const QVariant &id)
 {
     const QString text = toText(id).trimmed();
+    static const QRegularExpression wholeText(QStringLiteral("^([+-]?[0-9]+)(\\.0*)?$"));
+    const QRegularExpressionMatch whole = wholeText.match(text);
     bool isNumber = false;
+    if (whole.hasMatch()) {
+        const qlonglong integer = whole.captured(1).toLongLong(&isNumber);
+        if (isNumber)
+            return QStringLiteral("#") + QString::number(integer);
+    }
     const double number = text.toDouble(&isNumber);
-    if (isNumber && std::isfinite(number))
+    if (isNumber && std::isfinite(number)) {
+        // 2^63 itself is out of range, so the bound is exclusive.
+        constexpr double beyondInt64 = 9223372036854775808.0;
+        if (number == std::trunc(number) && std::fabs(number) < beyondInt64)
+            return QStringLiteral("#") + QString::number(qint64(number));
         return QStringLiteral("#") + QString::number(number, 'g', 17);
+    }
     return QStringLiteral("'") + text;
 }
 
