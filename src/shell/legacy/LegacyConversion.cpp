@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
 
@@ -162,6 +163,22 @@ bool isSameFile(const QString &a, const QString &b)
         && first.st_ino == second.st_ino;
 }
 
+// A write that fails for a full disk once SQLite has moved rows into the file (a transaction
+// larger than its cache) leaves the file grown, with the journal that undoes it beside it, for
+// the next opening to roll back. That opening is made here, so that the file is as it was, and
+// whole, before the command ends.
+void rollBackLeftJournal(const QString &path) noexcept
+{
+    if (!QFileInfo::exists(path + QStringLiteral("-journal")))
+        return;
+    try {
+        kivo::Connection db;
+        db.openFile(path); // reads the schema: SQLite plays the journal back first
+    } catch (...) {
+        // Left as SQLite left it: the next opening rolls it back.
+    }
+}
+
 void copyReplacing(const QString &from, const QString &to)
 {
     QFile source(from);
@@ -263,6 +280,8 @@ void LegacyConversion::Convert_Old_DataBase(const QString &oldDatabasePath)
         kivo::legacy::throwIfStopped();
         copyReplacing(conversionPath, newDataPath);
     } catch (...) {
+        if (!m_rowsCommitted)
+            rollBackLeftJournal(m_settings.ConversionDatabaseFilename());
         kivo::rethrowTraced(trace("Convert_Old_DataBase"));
     }
 }
