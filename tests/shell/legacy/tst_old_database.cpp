@@ -306,6 +306,7 @@ void TestOldDatabase::damagedJetFileIsRefused_data()
     QTest::newRow("sound file") << u"none"_qs;
     QTest::newRow("cut at a length of no whole pages") << u"cut short"_qs;
     QTest::newRow("Jet 3, cut at a length of no whole pages") << u"jet 3 cut short"_qs;
+    QTest::newRow("cut within its first page") << u"cut in first page"_qs;
     QTest::newRow("cut at whole pages: the last page of persons gone") << u"cut at persons"_qs;
     QTest::newRow("cut at whole pages: the catalog's rows gone") << u"cut at catalog"_qs;
     QTest::newRow("a page of persons zeroed") << u"page zeroed"_qs;
@@ -334,8 +335,11 @@ void TestOldDatabase::damagedJetFileIsRefused()
     const int third = jetfile::rowsOnPage(bytes, pages.at(2));
     const QString what = u"the table People of the Jet file"_qs;
     QString why; // what the refusal says of the damage
-    if (damage.endsWith(u"cut short"_qs)) {
-        bytes.chop(1000);
+    if (damage.endsWith(u"cut short"_qs) || damage == u"cut in first page"_qs) {
+        if (damage == u"cut in first page"_qs)
+            bytes.truncate(1000);
+        else
+            bytes.chop(1000);
         why = u"the Jet file is cut short: its %1 bytes are not a whole number of %2-byte pages"_qs.arg(bytes.size()).arg(pageSize);
     } else if (damage == u"cut at persons"_qs) {
         bytes.truncate(pages.at(2) * pageSize);
