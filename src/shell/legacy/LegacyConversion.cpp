@@ -12,6 +12,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <sys/stat.h>
@@ -96,15 +98,28 @@ QVariant fieldOf(const OldTable &table, const QVariantList &row, const QString &
 }
 
 // Pupil ids match by value: the id is a number, compared as such, so 7 in one table finds 7.0
-// or the text "007" in another; an id that is no number is compared as its trimmed text. A Null
+// or the text "007" in another; an id that is no number is compared as its trimmed text. Whole
+// numbers are compared as 64-bit integers, since a double cannot tell 2^53 + 1 from 2^53. A Null
 // id has no key: Null equals nothing, not even another Null.
 QString pupilKey(const QVariant &id)
 {
     const QString text = toText(id).trimmed();
+    static const QRegularExpression wholeText(QStringLiteral("^([+-]?[0-9]+)(\\.0*)?$"));
+    const QRegularExpressionMatch whole = wholeText.match(text);
     bool isNumber = false;
+    if (whole.hasMatch()) {
+        const qlonglong integer = whole.captured(1).toLongLong(&isNumber);
+        if (isNumber)
+            return QStringLiteral("#") + QString::number(integer);
+    }
     const double number = text.toDouble(&isNumber);
-    if (isNumber && std::isfinite(number))
+    if (isNumber && std::isfinite(number)) {
+        // 2^63 itself is out of range, so the bound is exclusive.
+        constexpr double beyondInt64 = 9223372036854775808.0;
+        if (number == std::trunc(number) && std::fabs(number) < beyondInt64)
+            return QStringLiteral("#") + QString::number(qint64(number));
         return QStringLiteral("#") + QString::number(number, 'g', 17);
+    }
     return QStringLiteral("'") + text;
 }
 
@@ -146,6 +161,22 @@ bool isSameFile(const QString &a, const QString &b)
     return ::stat(QFile::encodeName(a).constData(), &first) == 0
         && ::stat(QFile::encodeName(b).constData(), &second) == 0 && first.st_dev == second.st_dev
         && first.st_ino == second.st_ino;
+}
+
+// A write that fails for a full disk once SQLite has moved rows into the file (a transaction
+// larger than its cache) leaves the file grown, with the journal that undoes it beside it, for
+// the next opening to roll back. That opening is made here, so that the file is as it was, and
+// whole, before the command ends.
+void rollBackLeftJournal(const QString &path) noexcept
+{
+    if (!QFileInfo::exists(path + QStringLiteral("-journal")))
+        return;
+    try {
+        kivo::Connection db;
+        db.openFile(path); // reads the schema: SQLite plays the journal back first
+    } catch (...) {
+        // Left as SQLite left it: the next opening rolls it back.
+    }
 }
 
 void copyReplacing(const QString &from, const QString &to)
@@ -249,6 +280,8 @@ void LegacyConversion::Convert_Old_DataBase(const QString &oldDatabasePath)
         kivo::legacy::throwIfStopped();
         copyReplacing(conversionPath, newDataPath);
     } catch (...) {
+        if (!m_rowsCommitted)
+            rollBackLeftJournal(m_settings.ConversionDatabaseFilename());
         kivo::rethrowTraced(trace("Convert_Old_DataBase"));
     }
 }

@@ -6,14 +6,16 @@
 #include <QDataStream>
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QTime>
 
 #include <mdbtools.h>
 
-
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace kivo::legacy {
@@ -29,6 +31,23 @@ T rawValue(MdbHandle *mdb, const MdbColumn *column)
     T value;
     std::memcpy(&value, mdb->pg_buf + column->cur_value_start, sizeof(T));
     return value;
+}
+
+QString catalogWhat()
+{
+    return QStringLiteral("the catalog of the Jet file");
+}
+
+QString tableWhat(const QString &name)
+{
+    return QStringLiteral("the table %1 of the Jet file").arg(name);
+}
+
+// A file that cannot be read whole is refused: what libmdb cannot read (a page past the end of
+// a file cut short, a row of nothing) it passes over without a word.
+[[noreturn]] void refuseDamaged(const QString &why, const QString &path)
+{
+    throw TracedError(3049, oldDatabaseSource(), QStringLiteral("The old database is damaged: %1: %2").arg(why, path));
 }
 
 // The Jet file opened in a reading child, with its catalog read.
@@ -47,12 +66,25 @@ public:
         m_mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
         if (!m_mdb)
             throw TracedError(3343, oldDatabaseSource(), QStringLiteral("Unrecognized database format: %1").arg(path));
-        mdb_set_bind_size(m_mdb, BindSize);
-        mdb_set_boolean_fmt_numbers(m_mdb);
-        if (!mdb_read_catalog(m_mdb, MDB_TABLE)) {
+        try {
+            const qint64 size = QFileInfo(path).size();
+            const qint64 pageSize = m_mdb->fmt->pg_size;
+            if (size % pageSize != 0) {
+                refuseDamaged(QStringLiteral("the Jet file is cut short: its %1 bytes are not a whole number of "
+                                             "%2-byte pages").arg(QString::number(size), QString::number(pageSize)),
+                              path);
+            }
+            m_pageCount = size / pageSize;
+            mdb_set_bind_size(m_mdb, BindSize);
+            mdb_set_boolean_fmt_numbers(m_mdb);
+            checkCatalog();
+            if (!mdb_read_catalog(m_mdb, MDB_TABLE)) {
+                throw TracedError(3343, oldDatabaseSource(),
+                                  QStringLiteral("The Jet file's catalog cannot be read: %1").arg(path));
+            }
+        } catch (...) {
             mdb_close(m_mdb);
-            throw TracedError(3343, oldDatabaseSource(),
-                              QStringLiteral("The Jet file's catalog cannot be read: %1").arg(path));
+            throw;
         }
     }
     ~JetFile() { mdb_close(m_mdb); }
@@ -79,20 +111,118 @@ public:
     void readTable(const QString &name, QStringList &columnNames, QList<QVariantList> &rows) const;
 
 private:
+    // The catalog's own table, read whole: a catalog cut short would only lose tables.
+    void checkCatalog() const;
+    // The table's definition and columns, once the pages that hold its rows are known to lie
+    // inside the file; null when libmdb cannot read the definition.
+    MdbTableDef *openTable(MdbCatalogEntry *entry, const QString &what) const;
+    // Fetches every row, calling `onRow` after each; throws unless each row holds the table's
+    // columns and the rows are as many as the definition says.
+    void fetchAll(MdbTableDef *table, const QString &what, const std::function<void()> &onRow) const;
+    void requirePage(guint32 page, const QString &what) const;
+
     QString m_path;
     MdbHandle *m_mdb = nullptr;
+    qint64 m_pageCount = 0;
 };
+
+void JetFile::requirePage(guint32 page, const QString &what) const
+{
+    if (page >= m_pageCount) {
+        refuseDamaged(QStringLiteral("%1 needs page %2, past the end of the file of %3 pages")
+                          .arg(what, QString::number(page), QString::number(m_pageCount)),
+                      m_path);
+    }
+}
+
+MdbTableDef *JetFile::openTable(MdbCatalogEntry *entry, const QString &what) const
+{
+    requirePage(guint32(entry->table_pg), what);
+    MdbTableDef *table = mdb_read_table(entry);
+    if (!table || !mdb_read_columns(table)) {
+        mdb_free_tabledef(table);
+        return nullptr;
+    }
+    gint32 page = 0;
+    while ((page = gint32(mdb_map_find_next(m_mdb, table->usage_map, guint(table->map_sz), guint32(page)))) > 0) {
+        try {
+            requirePage(guint32(page), what);
+        } catch (...) {
+            mdb_free_tabledef(table);
+            throw;
+        }
+    }
+    return table;
+}
+
+void JetFile::fetchAll(MdbTableDef *table, const QString &what, const std::function<void()> &onRow) const
+{
+    MdbHandle *mdb = m_mdb;
+    // The most columns a row of the table can hold, deleted ones included, from its definition.
+    int mostColumns = -1;
+    if (mdb_read_pg(mdb, table->entry->table_pg) == mdb->fmt->pg_size)
+        mostColumns = mdb_get_int16(mdb->pg_buf, mdb->fmt->tab_num_cols_offset - 4);
+    const bool jet3 = mdb->f->jet_version == MDB_VER_JET3;
+
+    unsigned int count = 0;
+    mdb_rewind_table(table);
+    while (mdb_fetch_row(table)) {
+        ++count;
+        // libmdb reads a row of nothing (zeroed bytes) as a row of Nulls; a row holds at least one column.
+        int start = 0;
+        size_t length = 0;
+        int held = 0;
+        if (mdb_find_row(mdb, int(table->cur_row) - 1, &start, &length) == 0) {
+            start &= 0x1fff;
+            held = jet3 ? mdb->pg_buf[start] : mdb_get_int16(mdb->pg_buf, start);
+        }
+        if (held <= 0 || (mostColumns > 0 && held > mostColumns)) {
+            refuseDamaged(QStringLiteral("row %1 of %2 does not hold the table's columns (it has %3 of %4)")
+                              .arg(QString::number(count), what, QString::number(held),
+                                   QString::number(table->num_cols)),
+                          m_path);
+        }
+        onRow();
+    }
+    if (count != table->num_rows) {
+        refuseDamaged(QStringLiteral("%1 holds %2 rows by its definition, but %3 could be read")
+                          .arg(what, QString::number(table->num_rows), QString::number(count)),
+                      m_path);
+    }
+}
+
+void JetFile::checkCatalog() const
+{
+    // The catalog is the table whose definition starts on page 2, as libmdb reads it.
+    MdbCatalogEntry catalog{};
+    catalog.mdb = m_mdb;
+    catalog.object_type = MDB_TABLE;
+    catalog.table_pg = 2;
+    std::strcpy(catalog.object_name, "MSysObjects");
+    MdbTableDef *table = openTable(&catalog, catalogWhat());
+    if (!table) {
+        throw TracedError(3343, oldDatabaseSource(),
+                          QStringLiteral("The Jet file's catalog cannot be read: %1").arg(m_path));
+    }
+    try {
+        fetchAll(table, catalogWhat(), [] {});
+    } catch (...) {
+        mdb_free_tabledef(table);
+        throw;
+    }
+    mdb_free_tabledef(table);
+}
 
 void JetFile::readTable(const QString &name, QStringList &columnNames, QList<QVariantList> &rows) const
 {
     MdbHandle *mdb = m_mdb;
     MdbCatalogEntry *entry = mdb_get_catalogentry_by_name(mdb, name.toUtf8().constData());
-    MdbTableDef *table = entry ? mdb_read_table(entry) : nullptr;
-    if (!table || !mdb_read_columns(table)) {
-        mdb_free_tabledef(table);
+    MdbTableDef *table = entry ? openTable(entry, tableWhat(name)) : nullptr;
+    if (!table) {
         throw TracedError(3343, oldDatabaseSource(),
                           QStringLiteral("The table %1 of the Jet file cannot be read: %2").arg(name, m_path));
     }
+    const auto freeTable = qScopeGuard([&] { mdb_free_tabledef(table); });
     const int count = int(table->num_cols);
     const auto columnCount = static_cast<size_t>(count);
     std::vector<std::vector<char>> buffers(columnCount, std::vector<char>(BindSize));
@@ -104,8 +234,7 @@ void JetFile::readTable(const QString &name, QStringList &columnNames, QList<QVa
         mdb_bind_column(table, i + 1, buffers[size_t(i)].data(), &lengths[size_t(i)]);
     }
 
-    mdb_rewind_table(table);
-    while (mdb_fetch_row(table)) {
+    fetchAll(table, tableWhat(name), [&] {
         QVariantList row;
         row.reserve(count);
         for (int i = 0; i < count; ++i) {
@@ -136,8 +265,7 @@ void JetFile::readTable(const QString &name, QStringList &columnNames, QList<QVa
             }
         }
         rows << row;
-    }
-    mdb_free_tabledef(table);
+    });
 }
 
 } // namespace
@@ -151,7 +279,7 @@ OldJetDatabase::OldJetDatabase(const QString &path, const ReadingLimits &limits)
             const JetFile file(path);
             out << file.format() << file.tableNames();
         },
-        m_limits, QStringLiteral("the catalog of the Jet file"), path);
+        m_limits, catalogWhat(), path);
     QDataStream in(answer);
     in >> m_format >> m_tableNames;
 }
@@ -174,7 +302,7 @@ OldTable OldJetDatabase::readTable(const QString &name)
             JetFile(path()).readTable(result.name, columns, rows);
             out << columns << rows;
         },
-        m_limits, QStringLiteral("the table %1 of the Jet file").arg(result.name), path());
+        m_limits, tableWhat(result.name), path());
     QDataStream in(answer);
     in >> result.columns >> result.rows;
     return result;

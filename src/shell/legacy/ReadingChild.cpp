@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 #include <csignal>
 #include <cstring>
 #include <new>
@@ -153,10 +154,21 @@ pid_t reap(pid_t child, int *status)
     return got;
 }
 
-QString limitText(const ReadingLimits &limits, int status, bool pastDeadline)
+// The hard limit of address space or data that was set from outside (ulimit -v, ulimit -d) and
+// leaves the child less than its own memory limit on top of the footprint; 0 when there is none.
+rlim_t outsideMemoryLimit(const ReadingLimits &limits, const Footprint &footprint)
 {
-    if (pastDeadline)
-        return QStringLiteral("%1 s").arg(limits.deadlineMs / 1000.0);
+    for (const auto &[resource, held] : {std::pair{RLIMIT_AS, footprint.addressSpace}, std::pair{RLIMIT_DATA, footprint.data}}) {
+        rlimit current{};
+        if (::getrlimit(resource, &current) == 0 && current.rlim_max != RLIM_INFINITY
+            && current.rlim_max < held + rlim_t(limits.memoryBytes))
+            return current.rlim_max;
+    }
+    return 0;
+}
+
+QString limitText(const ReadingLimits &limits, int status)
+{
     if (WIFSIGNALED(status) && WTERMSIG(status) == SIGXCPU)
         return QStringLiteral("%1 s of processor time").arg(limits.cpuSeconds);
     if (WIFEXITED(status) && WEXITSTATUS(status) == OutOfMemory)
@@ -183,6 +195,7 @@ QByteArray readInChild(const std::function<void(QDataStream &)> &read, const Rea
                               .arg(QString::fromLocal8Bit(std::strerror(errno))));
     }
     const Footprint footprint = currentFootprint();
+    const rlim_t outsideLimit = outsideMemoryLimit(limits, footprint);
     const pid_t parent = ::getpid();
     const pid_t child = ::fork();
     if (child < 0) {
@@ -249,8 +262,25 @@ QByteArray readInChild(const std::function<void(QDataStream &)> &read, const Rea
     }
     throwIfStopped();
 
-    if (pastDeadline || !WIFEXITED(status) || WEXITSTATUS(status) != Answered) {
-        const QString limit = limitText(limits, status, pastDeadline);
+    if (pastDeadline) {
+        // Not a sign of damage: a damaged file that sends the reader round without end meets the
+        // processor time limit first. A reader stopped or starved from outside gets here.
+        throw TracedError(18, oldDatabaseSource(),
+                          QStringLiteral("Reading the old database did not finish within its time: reading %1 was "
+                                         "ended after %2 s: %3")
+                              .arg(what, QString::number(limits.deadlineMs / 1000.0), path));
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != Answered) {
+        if (outsideLimit && WIFEXITED(status) && WEXITSTATUS(status) == OutOfMemory) {
+            // The limit that stopped it is the command's own, not the reader's.
+            throw TracedError(7, oldDatabaseSource(),
+                              QStringLiteral("Reading the old database stopped: the memory allowed to the command "
+                                             "(a limit of %1 MB) was too small to read %2, which may take up to "
+                                             "%3 MB beyond what the command holds: %4")
+                                  .arg(QString::number(qulonglong(outsideLimit >> 20)), what,
+                                       QString::number(limits.memoryBytes >> 20), path));
+        }
+        const QString limit = limitText(limits, status);
         if (!limit.isEmpty()) {
             throw TracedError(3049, oldDatabaseSource(),
                               QStringLiteral("The old database is damaged: reading %1 stopped at its limit of %2: %3")

@@ -22,8 +22,10 @@ struct ReadingLimits
 // error that `read` raises is raised here as it was. The child's standard output and error go
 // nowhere, and it dies with this process. `what` names what is read ("the table People of the
 // Jet file") in the error raised for a child that gives no answer: 3049 "The old database is
-// damaged" when it crashed or a limit stopped it (saying which), 18 "Reading the old database
-// stopped" when a signal from outside ended it. A stop signal (StopSignals.h) kills the child and
+// damaged" when it crashed or its own memory or processor time limit stopped it (saying which),
+// 7 when the memory allowed to this process from outside was smaller than its own limit and ran
+// out, 18 "Reading the old database stopped" when a signal from outside ended it and 18 "...did
+// not finish within its time" at the deadline. A stop signal (StopSignals.h) kills the child and
 // raises 18 "Stopped by SIGTERM".
 QByteArray readInChild(const std::function<void(QDataStream &)> &read, const ReadingLimits &limits,
                        const QString &what, const QString &path);

@@ -517,6 +517,29 @@ QByteArray withLostUsageMap(QByteArray file, int index)
     return file;
 }
 
+QList<int> dataPages(const QByteArray &file, int index)
+{
+    const Format format{file.at(0x14) == 0};
+    const int definitionPage = 3 + index;
+    QList<int> pages;
+    for (int page = 0; (page + 1) * format.pageSize() <= file.size(); ++page) {
+        const char *bytes = file.constData() + page * format.pageSize();
+        quint32 owner = 0;
+        std::memcpy(&owner, bytes + 4, 4);
+        if (bytes[0] == 0x01 && owner == quint32(definitionPage))
+            pages << page;
+    }
+    return pages;
+}
+
+int rowsOnPage(const QByteArray &file, int page)
+{
+    const Format format{file.at(0x14) == 0};
+    quint16 count = 0;
+    std::memcpy(&count, file.constData() + page * format.pageSize() + format.rowCountAt(), 2);
+    return count;
+}
+
 QByteArray endlessProperties(bool keepingEach)
 {
     // "KKD", then records of a 32-bit length (the record's own bytes included) and a 16-bit type.

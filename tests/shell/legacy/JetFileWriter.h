@@ -58,6 +58,12 @@ QByteArray jet3File(const QList<Table> &tables, int codePage);
 // that a reader finds for the table has no bytes.
 QByteArray withLostUsageMap(QByteArray file, int index);
 
+// The data pages that hold the rows of the table at `index` (in the order the tables were given)
+// in a file made by jet4File or jet3File, in file order.
+QList<int> dataPages(const QByteArray &file, int index);
+// How many rows a data page holds.
+int rowsOnPage(const QByteArray &file, int page);
+
 // A table's properties (Table::properties) that send a reader's parser of them round without end:
 // at each round it keeps a new empty set of properties, or only warns of a record it does not know.
 QByteArray endlessProperties(bool keepingEach);

@@ -5,6 +5,7 @@
 #include "platform/db/SqlText.h"
 #include "shell/legacy/ConvertedDatabase.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -67,6 +68,26 @@ QList<jetfile::Table> oldJetTables()
         tables << table;
     }
     return tables;
+}
+
+QList<QByteArray> statOf(pid_t pid)
+{
+    // The name may hold anything, so the fields count from its last ")".
+    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
+    const QByteArray stat = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return stat.isEmpty() ? QList<QByteArray>() : stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+}
+
+QList<pid_t> childrenOf(qint64 parent)
+{
+    QList<pid_t> children;
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool isPid = false;
+        const pid_t pid = entry.toInt(&isPid);
+        if (isPid && statOf(pid).value(1).toLongLong() == parent)
+            children << pid;
+    }
+    return children;
 }
 
 } // namespace legacyfixtures

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <sys/types.h>
+
 // The older product's database for the conversion's tests, from the committed schema script
 // tests/data/legacy/old.sql: as an SQLite file, or as the shapes of its tables in a Jet file.
 namespace legacyfixtures {
@@ -19,5 +21,10 @@ QList<QVariantMap> tableRows(const QString &path, const QString &table);
 // Long Integer, test codes, flags and counts Integer, dates Date/Time, ages Single, times Double,
 // comments Memo, anything else Text.
 QList<jetfile::Table> oldJetTables();
+
+// The fields of /proc/PID/stat after the process's name ("state ppid ..."); empty when it is gone.
+QList<QByteArray> statOf(pid_t pid);
+// The processes whose parent is `parent`.
+QList<pid_t> childrenOf(qint64 parent);
 
 } // namespace legacyfixtures

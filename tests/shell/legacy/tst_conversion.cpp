@@ -46,7 +46,7 @@ struct Fixture
     }
 
     // One row of the old [People]; flags are those of the person's test set.
-    void addPerson(int id, const QVariant &surname, const QVariant &forename, int testCode,
+    void addPerson(qint64 id, const QVariant &surname, const QVariant &forename, int testCode,
                    const QVariantList &flags = {})
     {
         QVariantMap params = {{QStringLiteral("id"), id}, {QStringLiteral("s"), surname},
@@ -64,7 +64,7 @@ struct Fixture
     }
 
     // A row of an old result table with every column but the pupil id taken from `value`.
-    void addOldResult(const QString &table, int pupilId, const std::function<QVariant(const QString &)> &value)
+    void addOldResult(const QString &table, const QVariant &pupilId, const std::function<QVariant(const QString &)> &value)
     {
         QStringList names;
         QStringList markers;
@@ -74,7 +74,7 @@ struct Fixture
             names << quoteIdentifier(columns.at(i));
             markers << QStringLiteral("?v%1").arg(i);
             params.insert(QStringLiteral("v%1").arg(i),
-                          columns.at(i) == u"Pupil ID"_qs ? QVariant(pupilId) : value(columns.at(i)));
+                          columns.at(i) == u"Pupil ID"_qs ? pupilId : value(columns.at(i)));
         }
         old.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                         .arg(quoteIdentifier(table), names.join(u','), markers.join(u',')),
@@ -132,6 +132,7 @@ private slots:
     void failureLeavesBothFilesAsTheyWere_data();
     void failureLeavesBothFilesAsTheyWere();
     void emptyPeopleTableCopiesTheConvertedDatabase();
+    void pupilIdsBeyondDoublesKeepTheirOwnRows();
 };
 
 void TestLegacyConversion::peopleCodesAndBlankRows()
@@ -441,6 +442,29 @@ void TestLegacyConversion::emptyPeopleTableCopiesTheConvertedDatabase()
     QFile newData(f.newDataPath);
     QVERIFY(newData.open(QIODevice::ReadOnly));
     QCOMPARE(newData.readAll(), before);
+}
+
+void TestLegacyConversion::pupilIdsBeyondDoublesKeepTheirOwnRows()
+{
+    // 2^53 + 1 and 2^53 are one double; as whole numbers they are two ids. The rows of Races
+    // come in the other order, each under its id as a number or as a text.
+    Fixture f;
+    const qint64 big = (qint64(1) << 53) + 1;
+    f.addPerson(big, u"Odd"_qs, u"Ola"_qs, 1, {0, 1, 0});
+    f.addPerson(big - 1, u"Even"_qs, u"Eve"_qs, 1, {0, 1, 0});
+    const auto races = [](int repeats) {
+        return [repeats](const QString &column) {
+            return column == u"Repeat Count"_qs ? QVariant(repeats) : QVariant(column);
+        };
+    };
+    f.addOldResult(u"1_Races"_qs, QVariant(u" %1 "_qs.arg(big - 1)), races(2));
+    f.addOldResult(u"1_Races"_qs, QVariant(big), races(1));
+    f.convert();
+
+    // The old table is read in the order of its ids: Even first.
+    QCOMPARE(f.m_people.at(0).surname, QVariant(u"Even"_qs));
+    QCOMPARE(f.rowOf(u"Dovil_Races_Data"_qs, f.codeOf(0)).value(u"RepeatCount"_qs), QVariant(qlonglong(2)));
+    QCOMPARE(f.rowOf(u"Dovil_Races_Data"_qs, f.codeOf(1)).value(u"RepeatCount"_qs), QVariant(qlonglong(1)));
 }
 
 QTEST_GUILESS_MAIN(TestLegacyConversion)

@@ -133,27 +133,6 @@ QString expectedReport(const QString &old, const QString &format, const QString 
     return text;
 }
 
-// The fields of /proc/PID/stat after the process's name ("state ppid ..."); empty when it is gone.
-QList<QByteArray> statOf(pid_t pid)
-{
-    // The name may hold anything, so the fields count from its last ")".
-    const QByteArray stat = contentsOf(u"/proc/%1/stat"_qs.arg(pid));
-    return stat.isEmpty() ? QList<QByteArray>() : stat.mid(stat.lastIndexOf(')') + 2).split(' ');
-}
-
-// The processes whose parent is `parent`.
-QList<pid_t> childrenOf(qint64 parent)
-{
-    QList<pid_t> children;
-    for (const QString &entry : QDir(u"/proc"_qs).entryList(QDir::Dirs)) {
-        bool isPid = false;
-        const pid_t pid = entry.toInt(&isPid);
-        if (isPid && statOf(pid).value(1).toLongLong() == parent)
-            children << pid;
-    }
-    return children;
-}
-
 // The process that the command runs to read the old file, once it has spent a third of a second
 // of processor time on it (the catalog's readers are done in a few milliseconds); 0 when none
 // turns up.
@@ -162,8 +141,8 @@ pid_t lastingReaderOf(qint64 command)
     const qint64 ticks = ::sysconf(_SC_CLK_TCK);
     const QDeadlineTimer deadline(10000);
     while (!deadline.hasExpired()) {
-        for (pid_t pid : childrenOf(command)) {
-            const QList<QByteArray> fields = statOf(pid); // utime and stime are fields 14 and 15
+        for (pid_t pid : legacyfixtures::childrenOf(command)) {
+            const QList<QByteArray> fields = legacyfixtures::statOf(pid); // utime and stime are fields 14 and 15
             if (fields.size() > 13 && (fields.at(11).toLongLong() + fields.at(12).toLongLong()) * 3 >= ticks)
                 return pid;
         }
@@ -265,8 +244,8 @@ private slots:
     void killWhileMakingTheConvertedDatabaseLeavesNoneBehind();
     void signalsWhileReadingEndTheReader_data();
     void signalsWhileReadingEndTheReader();
-    void fullDiskInAFreshFolderLeavesNothing_data();
-    void fullDiskInAFreshFolderLeavesNothing();
+    void fullDiskLeavesTheFolderAsItWas_data();
+    void fullDiskLeavesTheFolderAsItWas();
     void pupilIdsCompareAsNumbers_data();
     void pupilIdsCompareAsNumbers();
     void wrongCommandLineShowsUsage();
@@ -400,6 +379,18 @@ void TestConvertCommand::refusedOldFileLeavesEverythingAsItWas_data()
     QTest::newRow("Jet file taking memory without end, fresh folder") << u"endless"_qs << false << endless << false;
     QTest::newRow("Jet file taking memory without end, converted database there")
         << u"endless"_qs << true << endless << false;
+    // Cut short as a copy off an old machine can be, or with the page of persons zeroed: read as
+    // it stands, each gives fewer persons, or persons without names.
+    QTest::newRow("Jet file cut short, converted database there")
+        << u"cut short"_qs << true
+        << u"The old database is damaged: the Jet file is cut short: its 20000 bytes are not a whole number of "
+           "4096-byte pages: %1"_qs
+        << false;
+    QTest::newRow("Jet file with its page of persons zeroed, fresh folder")
+        << u"persons zeroed"_qs << false
+        << u"The old database is damaged: the table People of the Jet file holds 3 rows by its definition, but 0 "
+           "could be read: %1"_qs
+        << true;
     QTest::newRow("SQLite file with a page of persons overwritten")
         << u"damaged sqlite"_qs << false
         << u"The old database is damaged: the SQLite file fails its check (NUMERIC value in People.Sex): %1"_qs << false;
@@ -429,6 +420,17 @@ void TestConvertCommand::refusedOldFileLeavesEverythingAsItWas()
                                          [](const jetfile::Table &table) { return table.name == u"1_Rhymes"_qs; });
         QVERIFY(jetfile::writeFile(old, jetfile::withLostUsageMap(jetfile::jet4File(tables),
                                                                   int(rhymes - tables.cbegin()))));
+    } else if (kind == u"cut short"_qs || kind == u"persons zeroed"_qs) {
+        QByteArray bytes = jetfile::jet4File(oldProductDatabase());
+        if (kind == u"cut short"_qs) {
+            QVERIFY(bytes.size() > 20000);
+            bytes.truncate(20000);
+        } else {
+            const QList<int> pages = jetfile::dataPages(bytes, 0); // People comes first
+            QCOMPARE(pages.size(), 1);
+            bytes.replace(pages.at(0) * 4096, 4096, QByteArray(4096, '\0'));
+        }
+        QVERIFY(jetfile::writeFile(old, bytes));
     } else if (kind == u"endless"_qs) {
         QList<jetfile::Table> tables = oldProductDatabase();
         tables[0].properties = jetfile::endlessProperties(true);
@@ -666,54 +668,95 @@ void TestConvertCommand::signalsWhileReadingEndTheReader()
     }
 }
 
-void TestConvertCommand::fullDiskInAFreshFolderLeavesNothing_data()
+void TestConvertCommand::fullDiskLeavesTheFolderAsItWas_data()
 {
-    // The room the disk has beyond the empty converted database: the writing of the persons
-    // runs out of it on the way, or when it is committed.
+    // The room the disk has beyond the empty converted database, or beyond the earlier converted
+    // database and its copy: the writing of the persons runs out of it on the way, or when it is
+    // committed.
+    QTest::addColumn<bool>("earlier");
+    QTest::addColumn<int>("persons"); // who took Rhymes
     QTest::addColumn<int>("roomKb");
-    QTest::newRow("full while the persons are written") << 32;
-    QTest::newRow("full as they are committed") << 96;
+    QTest::newRow("fresh folder, full while the persons are written") << false << 300 << 32;
+    QTest::newRow("fresh folder, full as they are committed") << false << 300 << 96;
+    QTest::newRow("earlier conversion there, full while the persons are written") << true << 300 << 32;
+    QTest::newRow("earlier conversion there, full as they are committed") << true << 300 << 96;
+    // More than SQLite keeps in memory: it writes some into the file before the commit.
+    QTest::newRow("earlier conversion there, full as the rows are spilled") << true << 2400 << 512;
 }
 
-void TestConvertCommand::fullDiskInAFreshFolderLeavesNothing()
+void TestConvertCommand::fullDiskLeavesTheFolderAsItWas()
 {
+    QFETCH(bool, earlier);
+    QFETCH(int, persons);
     QFETCH(int, roomKb);
-    // 300 persons who took Rhymes.
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(u"data"_qs);
+    QVERIFY(QDir().mkpath(folder));
+
+    // The folder is a small disk of its own: a tmpfs, mounted in a user and mount namespace of
+    // the command's own. Where the system refuses either, there is no such disk to test on.
+    const auto ownDisk = [&](const QString &script, const QStringList &arguments, QProcess &process) {
+        process.start(u"unshare"_qs, QStringList{u"--user"_qs, u"--map-root-user"_qs, u"--mount"_qs, u"sh"_qs,
+                                                 u"-c"_qs, script, u"sh"_qs, folder} + arguments);
+        return process.waitForFinished(60000);
+    };
+    QProcess probe;
+    const bool probed = ownDisk(u"mount -t tmpfs -o size=64k tmpfs \"$1\" && touch \"$1/probe\""_qs, {}, probe);
+    if (!probed || probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0) {
+        const QString reason = probe.error() == QProcess::FailedToStart
+                                   ? u"unshare cannot be run"_qs
+                                   : QString::fromLocal8Bit(probe.readAllStandardError()).trimmed();
+        QSKIP(qPrintable(u"no disk of its own for the test (a user namespace with a tmpfs mount): %1"_qs.arg(reason)));
+    }
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+
     QList<jetfile::Table> tables = oldProductDatabase();
     for (jetfile::Table &table : tables) {
         const QVariantList first = table.rows.value(0);
         if (table.name != u"People"_qs && table.name != u"1_Rhymes"_qs)
             continue;
         table.rows = {};
-        for (int id = 1; id <= 300; ++id) {
+        for (int id = 1; id <= persons; ++id) {
             table.rows << first;
             table.rows.last()[0] = id;
         }
     }
-    QTemporaryDir dir;
     const QString old = dir.filePath(u"ostra_data.mdb"_qs);
-    const QString folder = dir.filePath(u"data"_qs);
-    QVERIFY(QDir().mkpath(folder));
     QVERIFY(jetfile::writeJet4File(old, tables));
-    const qint64 empty = QFileInfo(QStringLiteral(KIVO_PROGRAM_DIR "/system/Ostra05ConversionDB.mdb")).size();
 
-    // The folder is a small disk of its own (a tmpfs, mounted in a user and mount namespace of
-    // the command's own); what the run leaves on it is listed before the disk goes away.
+    // An earlier conversion of the three persons, made beside the disk and copied onto it.
+    const QString before = dir.filePath(u"before"_qs);
+    QVERIFY(QDir().mkpath(before));
+    QString expectedLeft;
+    qint64 used = QFileInfo(QStringLiteral(KIVO_PROGRAM_DIR "/system/Ostra05ConversionDB.mdb")).size();
+    if (earlier) {
+        const QString three = dir.filePath(u"three.mdb"_qs);
+        QVERIFY(jetfile::writeJet4File(three, oldProductDatabase()));
+        QCOMPARE(convert({three, before}).exitCode, 0);
+        used = 0;
+        expectedLeft = u"system\n"_qs;
+        for (const QString &name : {u"Ostra05ConversionDB.mdb"_qs, u"Ostra05Data.mdb"_qs}) {
+            const QString path = before + u"/system/"_qs + name;
+            used += (QFileInfo(path).size() + 4095) / 4096 * 4096;
+            expectedLeft += u"system/%1 %2\n"_qs.arg(name, QString::fromLatin1(digestOf(path).toHex()));
+        }
+    }
+
+    // What the run leaves on the disk is listed, with the digest of each file, before the disk goes away.
     QProcess command;
-    command.start(u"unshare"_qs,
-                  {u"--user"_qs, u"--map-root-user"_qs, u"--mount"_qs, u"sh"_qs, u"-c"_qs,
-                   u"mount -t tmpfs -o size=%1k tmpfs \"$1\" || exit 99; \"$2\" \"$3\" \"$1\"; code=$?; "
-                   "echo '--- left:'; find \"$1\" -mindepth 1 -printf '%P\\n' | sort; exit $code"_qs
-                       .arg((empty + 4095) / 4096 * 4 + roomKb),
-                   u"sh"_qs, folder, QStringLiteral(KIVO_PROGRAM_DIR "/kivo-convert"), old});
-    QVERIFY(command.waitForFinished(60000));
+    QVERIFY(ownDisk(u"mount -t tmpfs -o size=%1k tmpfs \"$1\" || exit 99; cp -R \"$2\"/. \"$1\" || exit 98; "
+                    "\"$3\" \"$4\" \"$1\"; code=$?; echo '--- left:'; cd \"$1\"; find . -mindepth 1 | sort | "
+                    "while read -r f; do if [ -f \"$f\" ]; then echo \"${f#./} $(sha256sum < \"$f\" | cut -c1-64)\"; "
+                    "else echo \"${f#./}\"; fi; done; exit $code"_qs
+                        .arg((used + 4095) / 4096 * 4 + roomKb),
+                    {before, QStringLiteral(KIVO_PROGRAM_DIR "/kivo-convert"), old}, command));
     const QString out = QString::fromUtf8(command.readAllStandardOutput());
     const QString err = QString::fromUtf8(command.readAllStandardError());
-    QVERIFY2(command.exitCode() != 99, "no disk of its own for the test: user namespaces are not allowed here");
+    QVERIFY2(command.exitCode() != 99 && command.exitCode() != 98, qPrintable(err));
     QCOMPARE(command.exitCode(), 1);
     QVERIFY2(err.startsWith(u"kivo-convert: database or disk is full\n"_qs), qPrintable(err));
     QVERIFY2(err.endsWith(u"  at KivoShell.Legacy.Convert_Old_DataBase\nNothing was converted.\n"_qs), qPrintable(err));
-    QCOMPARE(out, u"--- left:\n"_qs);
+    QCOMPARE(out, u"--- left:\n"_qs + expectedLeft);
 }
 
 void TestConvertCommand::pupilIdsCompareAsNumbers_data()

@@ -1,4 +1,5 @@
 #include "JetFileWriter.h"
+#include "LegacyFixtures.h"
 
 #include "library/TracedError.h"
 #include "platform/db/Connection.h"
@@ -6,6 +7,7 @@
 #include "shell/legacy/OldJetDatabase.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QDateTime>
 #include <QFile>
@@ -15,7 +17,12 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+#include <thread>
 
 using jetfile::Column;
 using jetfile::Type;
@@ -65,8 +72,11 @@ private slots:
     void headerDecidesTheReader_data();
     void headerDecidesTheReader();
     void missingTableIsNamed();
+    void damagedJetFileIsRefused_data();
+    void damagedJetFileIsRefused();
     void runawayReadingIsStopped_data();
     void runawayReadingIsStopped();
+    void memoryTooSmallFromOutsideIsNamed();
     void sqliteFileIsOnlyRead();
     void dateTexts_data();
     void dateTexts();
@@ -290,30 +300,117 @@ void TestOldDatabase::missingTableIsNamed()
     }
 }
 
+void TestOldDatabase::damagedJetFileIsRefused_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("sound file") << u"none"_qs;
+    QTest::newRow("cut at a length of no whole pages") << u"cut short"_qs;
+    QTest::newRow("Jet 3, cut at a length of no whole pages") << u"jet 3 cut short"_qs;
+    QTest::newRow("cut within its first page") << u"cut in first page"_qs;
+    QTest::newRow("cut at whole pages: the last page of persons gone") << u"cut at persons"_qs;
+    QTest::newRow("cut at whole pages: the catalog's rows gone") << u"cut at catalog"_qs;
+    QTest::newRow("a page of persons zeroed") << u"page zeroed"_qs;
+    QTest::newRow("the rows of a page of persons zeroed") << u"rows zeroed"_qs;
+    QTest::newRow("a page of persons spliced in twice") << u"page spliced"_qs;
+}
+
+void TestOldDatabase::damagedJetFileIsRefused()
+{
+    QFETCH(QString, damage);
+    // 150 persons over three data pages, and a table whose rows come after theirs.
+    const int persons = 150;
+    jetfile::Table people{u"People"_qs,
+                          {{u"ID"_qs, Type::LongInteger}, {u"Surname"_qs, Type::Text, 50}, {u"Forename"_qs, Type::Text, 50}},
+                          {}};
+    for (int id = 1; id <= persons; ++id)
+        people.rows << QVariantList{id, u"Surname number %1 of a long list of persons"_qs.arg(id), u"Forename %1"_qs.arg(id)};
+    const jetfile::Table results{u"Results"_qs, {{u"Pupil ID"_qs, Type::LongInteger}}, {{1}, {2}}};
+    const bool jet3 = damage.startsWith(u"jet 3"_qs);
+    QByteArray bytes = jet3 ? jetfile::jet3File({people, results}, 1252) : jetfile::jet4File({people, results});
+    const int pageSize = jet3 ? 2048 : 4096;
+    const QList<int> pages = jetfile::dataPages(bytes, 0);
+    QVERIFY(pages.size() >= 3);
+    const int first = jetfile::rowsOnPage(bytes, pages.at(0));
+    const int second = jetfile::rowsOnPage(bytes, pages.at(1));
+    const int third = jetfile::rowsOnPage(bytes, pages.at(2));
+    const QString what = u"the table People of the Jet file"_qs;
+    QString why; // what the refusal says of the damage
+    if (damage.endsWith(u"cut short"_qs) || damage == u"cut in first page"_qs) {
+        if (damage == u"cut in first page"_qs)
+            bytes.truncate(1000);
+        else
+            bytes.chop(1000);
+        why = u"the Jet file is cut short: its %1 bytes are not a whole number of %2-byte pages"_qs.arg(bytes.size()).arg(pageSize);
+    } else if (damage == u"cut at persons"_qs) {
+        bytes.truncate(pages.at(2) * pageSize);
+        why = u"%1 needs page %2, past the end of the file of %2 pages"_qs.arg(what).arg(pages.at(2));
+    } else if (damage == u"cut at catalog"_qs) {
+        const int catalogRows = jetfile::dataPages(bytes, -1).value(0);
+        QVERIFY(catalogRows > 0);
+        bytes.truncate(catalogRows * pageSize);
+        why = u"the catalog of the Jet file needs page %1, past the end of the file of %1 pages"_qs.arg(catalogRows);
+    } else if (damage == u"page zeroed"_qs) {
+        bytes.replace(pages.at(1) * pageSize, pageSize, QByteArray(pageSize, '\0'));
+        why = u"%1 holds %2 rows by its definition, but %3 could be read"_qs.arg(what).arg(persons).arg(persons - second);
+    } else if (damage == u"rows zeroed"_qs) {
+        // The page's header and its row offsets stay; the rows they point at hold nothing.
+        const int rowsStart = 14 + 2 * second;
+        bytes.replace(pages.at(1) * pageSize + rowsStart, pageSize - rowsStart, QByteArray(pageSize - rowsStart, '\0'));
+        why = u"row %1 of %2 does not hold the table's columns (it has 0 of 3)"_qs.arg(first + 1).arg(what);
+    } else if (damage == u"page spliced"_qs) {
+        QVERIFY(first != third);
+        bytes.replace(pages.at(2) * pageSize, pageSize, bytes.mid(pages.at(0) * pageSize, pageSize));
+        why = u"%1 holds %2 rows by its definition, but %3 could be read"_qs.arg(what).arg(persons).arg(persons - third + first);
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"old.mdb"_qs);
+    QVERIFY(jetfile::writeFile(path, bytes));
+
+    try {
+        const auto db = kivo::legacy::openOldDatabase(path);
+        const OldTable table = db->readTable(u"People"_qs);
+        QVERIFY2(why.isEmpty(), qPrintable(u"the damaged file gave %1 rows"_qs.arg(table.rows.size())));
+        QCOMPARE(table.rows.size(), persons);
+        QCOMPARE(table.rows.last(), (QVariantList{qlonglong(persons), u"Surname number %1 of a long list of persons"_qs.arg(persons),
+                                                  u"Forename %1"_qs.arg(persons)}));
+    } catch (const kivo::TracedError &e) {
+        QCOMPARE(e.description(), u"The old database is damaged: %1: %2"_qs.arg(why, path));
+        QCOMPARE(e.number(), 3049);
+    }
+}
+
 void TestOldDatabase::runawayReadingIsStopped_data()
 {
     QTest::addColumn<QString>("damage");
     QTest::addColumn<ReadingLimits>("limits");
+    QTest::addColumn<bool>("stoppedFromOutside"); // the reader gets SIGSTOP as soon as it runs
+    QTest::addColumn<int>("number");
     QTest::addColumn<QString>("message");
     const ReadingLimits roomy{qint64(512) << 20, 30, 30'000};
     QTest::newRow("catalog taking memory without end")
-        << u"properties keeping each"_qs << ReadingLimits{qint64(64) << 20, 30, 30'000}
+        << u"properties keeping each"_qs << ReadingLimits{qint64(64) << 20, 30, 30'000} << false << 3049
         << u"The old database is damaged: reading the catalog of the Jet file stopped at its limit of 64 MB of memory: %1"_qs;
     QTest::newRow("catalog warning without end")
-        << u"properties warning"_qs << ReadingLimits{roomy.memoryBytes, 1, 30'000}
+        << u"properties warning"_qs << ReadingLimits{roomy.memoryBytes, 1, 30'000} << false << 3049
         << u"The old database is damaged: reading the catalog of the Jet file stopped at its limit of 1 s of processor time: %1"_qs;
     QTest::newRow("memo without end, processor time")
-        << u"endless memo"_qs << ReadingLimits{roomy.memoryBytes, 1, 30'000}
+        << u"endless memo"_qs << ReadingLimits{roomy.memoryBytes, 1, 30'000} << false << 3049
         << u"The old database is damaged: reading the table People of the Jet file stopped at its limit of 1 s of processor time: %1"_qs;
+    const QString outOfTime = u"Reading the old database did not finish within its time: reading the table People of the "
+                              "Jet file was ended after %1 s: %2"_qs;
     QTest::newRow("memo without end, deadline")
-        << u"endless memo"_qs << ReadingLimits{roomy.memoryBytes, 30, 500}
-        << u"The old database is damaged: reading the table People of the Jet file stopped at its limit of 0.5 s: %1"_qs;
+        << u"endless memo"_qs << ReadingLimits{roomy.memoryBytes, 30, 500} << false << 18 << outOfTime.arg(u"0.5"_qs, u"%1"_qs);
+    // Stopped, it spends no processor time: the deadline ends it, which says nothing of the file.
+    QTest::newRow("reader stopped from outside")
+        << u"endless memo"_qs << ReadingLimits{roomy.memoryBytes, 1, 1500} << true << 18 << outOfTime.arg(u"1.5"_qs, u"%1"_qs);
 }
 
 void TestOldDatabase::runawayReadingIsStopped()
 {
     QFETCH(QString, damage);
     QFETCH(ReadingLimits, limits);
+    QFETCH(bool, stoppedFromOutside);
+    QFETCH(int, number);
     QFETCH(QString, message);
     jetfile::Table people{u"People"_qs, {{u"ID"_qs, Type::LongInteger}, {u"Comment"_qs, Type::Memo}},
                           {{1, u"fine"_qs}, {2, QVariant::fromValue(jetfile::EndlessMemo{})}}};
@@ -339,14 +436,33 @@ void TestOldDatabase::runawayReadingIsStopped()
 
     QElapsedTimer timer;
     timer.start();
+    std::atomic<bool> reading = false;
+    std::atomic<bool> stopped = false;
+    std::thread stopper;
+    if (stoppedFromOutside) {
+        stopper = std::thread([&] {
+            // The reader of the table, once the catalog's reader is done.
+            while (!reading)
+                std::this_thread::yield();
+            const QDeadlineTimer deadline(limits.deadlineMs);
+            while (!stopped && !deadline.hasExpired()) {
+                for (pid_t reader : legacyfixtures::childrenOf(::getpid()))
+                    stopped = ::kill(reader, SIGSTOP) == 0;
+            }
+        });
+    }
     try {
         kivo::legacy::OldJetDatabase db(path, limits);
+        reading = true;
         db.readTable(u"People"_qs);
         QFAIL("the file was read to its end");
     } catch (const kivo::TracedError &e) {
+        if (stopper.joinable())
+            stopper.join();
         QCOMPARE(e.description(), message.arg(path));
-        QCOMPARE(e.number(), 3049);
+        QCOMPARE(e.number(), number);
     }
+    QCOMPARE(bool(stopped), stoppedFromOutside);
     QVERIFY2(timer.elapsed() < limits.deadlineMs + 5000, qPrintable(QString::number(timer.elapsed())));
     QCOMPARE(QFileInfo(errors).size(), 0); // mdbtools' warnings went nowhere
     // No reader ever held more than what it started with (this process's pages) and its limit.
@@ -356,6 +472,64 @@ void TestOldDatabase::runawayReadingIsStopped()
     QCOMPARE(::getrusage(RUSAGE_CHILDREN, &readers), 0);
     QVERIFY2(readers.ru_maxrss * 1024 < own.ru_maxrss * 1024 + limits.memoryBytes + (16 << 20),
              qPrintable(u"%1 kB"_qs.arg(readers.ru_maxrss)));
+}
+
+void TestOldDatabase::memoryTooSmallFromOutsideIsNamed()
+{
+    // 90 text columns, to each of which the reader binds 64 kB, and 2,000 rows: tens of MB read.
+    jetfile::Table wide{u"Wide"_qs, {}, {}};
+    for (int i = 1; i <= 90; ++i)
+        wide.columns << Column{u"Column %1"_qs.arg(i), Type::Text, 20};
+    for (int r = 1; r <= 2000; ++r) {
+        QVariantList row;
+        for (int i = 1; i <= 90; ++i)
+            row << u"r%1c%2"_qs.arg(r).arg(i);
+        wide.rows << row;
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"wide.mdb"_qs);
+    QVERIFY(jetfile::writeJet4File(path, {wide}));
+
+    // The reading runs in a process of its own whose memory is limited from outside to 1-2 MB
+    // more than it holds: far less than the reader's own 512 MB. The limit is on data (ulimit -d)
+    // rather than address space (ulimit -v): this test process's threads have left malloc arenas
+    // that hold address space already, which a limit on address space would not stop.
+    int ends[2];
+    QCOMPARE(::pipe(ends), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ends[0]);
+        QByteArray report;
+        try {
+            kivo::legacy::OldJetDatabase db(path);
+            QFile statm(u"/proc/self/statm"_qs);
+            statm.open(QIODevice::ReadOnly);
+            const rlim_t held = rlim_t(statm.readAll().split(' ').value(5).toULongLong()) * rlim_t(::sysconf(_SC_PAGESIZE));
+            const rlim_t limitMb = (held >> 20) + 2;
+            const rlimit limit{limitMb << 20, limitMb << 20};
+            report = QByteArray::number(qulonglong(limitMb)) + '\n';
+            if (::setrlimit(RLIMIT_DATA, &limit) == 0)
+                db.readTable(u"Wide"_qs);
+            report += "read";
+        } catch (const kivo::TracedError &e) {
+            report += QByteArray::number(e.number()) + '\n' + e.description().toUtf8();
+        }
+        const bool written = ::write(ends[1], report.constData(), size_t(report.size())) == report.size();
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(ends[1]);
+    QFile answer;
+    QVERIFY(answer.open(ends[0], QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
+    const QList<QByteArray> lines = answer.readAll().split('\n');
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.at(1), QByteArray("7"));
+    QCOMPARE(QString::fromUtf8(lines.at(2)),
+             u"Reading the old database stopped: the memory allowed to the command (a limit of %1 MB) was too small to "
+             "read the table Wide of the Jet file, which may take up to 512 MB beyond what the command holds: %2"_qs
+                 .arg(QString::fromLatin1(lines.at(0)), path));
 }
 
 void TestOldDatabase::sqliteFileIsOnlyRead()
