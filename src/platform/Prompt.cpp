@@ -2,6 +2,7 @@
 
 #include "platform/NestedLoop.h"
 #include "platform/ProgramName.h"
+#include "platform/SingleLineTextBox.h"
 
 #include <QApplication>
 #include <QInputDialog>
@@ -162,6 +163,7 @@ std::optional<QString> askText(const QString &kind, const QString &text, const Q
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setTextEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
     dialog.setTextValue(def);
+    SingleLineTextBox::adopt(dialog.findChild<QLineEdit *>());
     const FocusReturn focusReturn;
     NestedLoop nested;
     if (dialog.exec() != QDialog::Accepted)
