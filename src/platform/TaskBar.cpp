@@ -16,7 +16,7 @@
 namespace kivo {
 
 namespace {
-QPointer<QWidget> &backdrop()
+QPointer<QWidget> &programBackdrop()
 {
     static QPointer<QWidget> window;
     return window;
@@ -67,7 +67,7 @@ void markSkipped(QWidget *window)
 // A window with a parent belongs to the parent's window already (Qt makes it so for a dialog).
 void standOverBackdrop(QWidget *window)
 {
-    QWidget *under = backdrop();
+    QWidget *under = programBackdrop();
     if (window->parentWidget() || !under || under == window || !under->windowHandle() || !window->windowHandle())
         return;
     window->windowHandle()->setTransientParent(under->windowHandle());
@@ -106,7 +106,12 @@ void keepOffTaskBar(QWidget *window)
 
 void setBackdrop(QWidget *window)
 {
-    backdrop() = window;
+    programBackdrop() = window;
+}
+
+QWidget *backdrop()
+{
+    return programBackdrop();
 }
 
 } // namespace kivo

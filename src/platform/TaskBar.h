@@ -17,5 +17,6 @@ void keepOffTaskBar(QWidget *window);
 // The program's backdrop: the window behind every screen, which the windows kept off the task bar
 // stand over when they have no parent (nullptr: none).
 void setBackdrop(QWidget *window);
+QWidget *backdrop();
 
 } // namespace kivo

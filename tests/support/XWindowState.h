@@ -46,11 +46,11 @@ inline QString atomName(xcb_atom_t a)
 }
 
 // The raw value of a property; empty when the window has none.
-inline QByteArray property(const QWidget *window, const char *name, xcb_atom_t type = XCB_ATOM_ANY)
+inline QByteArray property(xcb_window_t window, const char *name, xcb_atom_t type = XCB_ATOM_ANY)
 {
     xcb_connection_t *c = connection();
-    xcb_get_property_reply_t *r = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, xcb_window_t(window->winId()), atom(name), type, 0, 4096), nullptr);
+    xcb_get_property_reply_t *r =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, window, atom(name), type, 0, 4096), nullptr);
     QByteArray value;
     if (r)
         value = QByteArray(static_cast<const char *>(xcb_get_property_value(r)), xcb_get_property_value_length(r));
@@ -58,18 +58,15 @@ inline QByteArray property(const QWidget *window, const char *name, xcb_atom_t t
     return value;
 }
 
+inline QByteArray property(const QWidget *window, const char *name, xcb_atom_t type = XCB_ATOM_ANY)
+{
+    return property(xcb_window_t(window->winId()), name, type);
+}
+
 // The raw value of a property of the root window, where the window manager publishes its state.
 inline QByteArray rootProperty(const char *name, xcb_atom_t type)
 {
-    xcb_connection_t *c = connection();
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    xcb_get_property_reply_t *r =
-        xcb_get_property_reply(c, xcb_get_property(c, 0, root, atom(name), type, 0, 4096), nullptr);
-    QByteArray value;
-    if (r)
-        value = QByteArray(static_cast<const char *>(xcb_get_property_value(r)), xcb_get_property_value_length(r));
-    std::free(r);
-    return value;
+    return property(xcb_setup_roots_iterator(xcb_get_setup(connection())).data->root, name, type);
 }
 
 inline QList<xcb_window_t> windowList(const QByteArray &raw)
