@@ -60,6 +60,29 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(DesktopBoxes::desktop(), QStringLiteral("keyboard Form2, on top Form2"), 5000);
         QTRY_COMPARE(QApplication::activeWindow(), page.data());
     }
+
+    // A box that opens before the desktop's word that the page is active has reached the program.
+    void boxBeforeThePageIsActive()
+    {
+        AdminFixture f;
+        AdminFixture::makeDatabase(f.database, 1);
+        QVERIFY(f.start());
+        kivo::Prompt::setScripted(false);
+        kivo::Navigator::instance().setShowFullScreen(true);
+        f.startWindow->showMaximized();
+        QVERIFY(xwindow::managed(f.startWindow.get()));
+        Navigation::show(QStringLiteral("Form2"));
+        AdminFixture::settle();
+        QTRY_COMPARE_WITH_TIMEOUT(DesktopBoxes::desktop(), QStringLiteral("keyboard Form2, on top Form2"), 5000);
+        QApplication::setActiveWindow(f.startWindow.get()); // what the program knew a moment before
+
+        DesktopBoxes answers;
+        answers.answer(QStringLiteral("Error"), DesktopBoxes::click(QStringLiteral("OK")));
+        kivo::Prompt::message(QStringLiteral("Cannot change password."), kivo::PromptButtons::Ok,
+                              kivo::PromptIcon::Information, QStringLiteral("Error"));
+        QVERIFY(answers.allAnswered());
+        QTRY_COMPARE_WITH_TIMEOUT(DesktopBoxes::desktop(), QStringLiteral("keyboard Form2, on top Form2"), 5000);
+    }
 };
 
 QTEST_MAIN(AdminBoxFocusTest)
