@@ -7,6 +7,23 @@ class AdminBoxFocusTest : public QObject
 {
     Q_OBJECT
 
+private:
+    // The settings page on show over the backdrop, as the program shows them, with the keyboard;
+    // real boxes from here on.
+    static void openSettingsPage(AdminFixture &f)
+    {
+        AdminFixture::makeDatabase(f.database, 1);
+        QVERIFY(f.start());
+        kivo::Prompt::setScripted(false);
+        kivo::Navigator::instance().setShowFullScreen(true);
+        f.startWindow->showMaximized();
+        QVERIFY(xwindow::managed(f.startWindow.get()));
+        Navigation::show(QStringLiteral("Form2"));
+        AdminFixture::settle();
+        QVERIFY(Navigation::currentName() == QStringLiteral("Form2"));
+        QTRY_COMPARE_WITH_TIMEOUT(DesktopBoxes::desktop(), QStringLiteral("keyboard Form2, on top Form2"), 5000);
+    }
+
 private slots:
     void initTestCase() { QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb")); }
 
@@ -27,17 +44,10 @@ private slots:
     {
         QFETCH(QStringList, boxes);
         AdminFixture f;
-        AdminFixture::makeDatabase(f.database, 1);
-        QVERIFY(f.start());
-        kivo::Prompt::setScripted(false);
-        kivo::Navigator::instance().setShowFullScreen(true);
-        f.startWindow->showMaximized(); // the backdrop, as the program shows it
-        QVERIFY(xwindow::managed(f.startWindow.get()));
-        Navigation::show(QStringLiteral("Form2"));
-        AdminFixture::settle();
+        openSettingsPage(f);
+        if (QTest::currentTestFailed())
+            return;
         QPointer<kivo::ScreenBase> page = Navigation::current();
-        QVERIFY(page && page->objectName() == QStringLiteral("Form2"));
-        QTRY_COMPARE_WITH_TIMEOUT(DesktopBoxes::desktop(), QStringLiteral("keyboard Form2, on top Form2"), 5000);
 
         DesktopBoxes answers;
         const QString confirm = QStringLiteral("Change admin password");
@@ -65,15 +75,9 @@ private slots:
     void boxBeforeThePageIsActive()
     {
         AdminFixture f;
-        AdminFixture::makeDatabase(f.database, 1);
-        QVERIFY(f.start());
-        kivo::Prompt::setScripted(false);
-        kivo::Navigator::instance().setShowFullScreen(true);
-        f.startWindow->showMaximized();
-        QVERIFY(xwindow::managed(f.startWindow.get()));
-        Navigation::show(QStringLiteral("Form2"));
-        AdminFixture::settle();
-        QTRY_COMPARE_WITH_TIMEOUT(DesktopBoxes::desktop(), QStringLiteral("keyboard Form2, on top Form2"), 5000);
+        openSettingsPage(f);
+        if (QTest::currentTestFailed())
+            return;
         QApplication::setActiveWindow(f.startWindow.get()); // what the program knew a moment before
 
         DesktopBoxes answers;
