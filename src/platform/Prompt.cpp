@@ -1,7 +1,10 @@
 #include "platform/Prompt.h"
 
+#include "platform/Navigator.h"
 #include "platform/NestedLoop.h"
 #include "platform/ProgramName.h"
+#include "platform/SingleLineTextBox.h"
+#include "platform/TaskBar.h"
 
 #include <QApplication>
 #include <QInputDialog>
@@ -61,9 +64,16 @@ QMessageBox::StandardButton qtButton(PromptAnswer a)
     return QMessageBox::Ok;
 }
 
+// A box stands over the window the user is at. Until the desktop has told us that the screen on
+// show is active (the backdrop or nothing still is), that is the screen: a box over the backdrop
+// would give the keyboard back to the backdrop when it closes.
 QWidget *dialogParent()
 {
-    return QApplication::activeWindow();
+    QWidget *active = QApplication::activeWindow();
+    ScreenBase *screen = Navigator::instance().current();
+    if ((!active || active == backdrop()) && screen && screen->isVisible() && !screen->hasEnded())
+        return screen;
+    return active;
 }
 
 // When a box closes, the focus goes back to the control that had it, in its window, so that
@@ -162,6 +172,7 @@ std::optional<QString> askText(const QString &kind, const QString &text, const Q
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setTextEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
     dialog.setTextValue(def);
+    SingleLineTextBox::adopt(dialog.findChild<QLineEdit *>());
     const FocusReturn focusReturn;
     NestedLoop nested;
     if (dialog.exec() != QDialog::Accepted)

@@ -3,8 +3,10 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QList>
+#include <QPointer>
 #include <QVariant>
 #include <QWidget>
+#include <QWindow>
 
 #include <xcb/xcb.h>
 
@@ -14,6 +16,12 @@
 namespace kivo {
 
 namespace {
+QPointer<QWidget> &programBackdrop()
+{
+    static QPointer<QWidget> window;
+    return window;
+}
+
 xcb_atom_t internAtom(xcb_connection_t *c, const char *name)
 {
     xcb_intern_atom_reply_t *reply =
@@ -56,6 +64,15 @@ void markSkipped(QWidget *window)
     xcb_flush(c);
 }
 
+// A window with a parent belongs to the parent's window already (Qt makes it so for a dialog).
+void standOverBackdrop(QWidget *window)
+{
+    QWidget *under = programBackdrop();
+    if (window->parentWidget() || !under || under == window || !under->windowHandle() || !window->windowHandle())
+        return;
+    window->windowHandle()->setTransientParent(under->windowHandle());
+}
+
 // Sees the window's show event, which comes before the window is mapped.
 class TaskBarSkip : public QObject
 {
@@ -65,8 +82,10 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         auto *window = static_cast<QWidget *>(parent());
-        if (event->type() == QEvent::Show && watched == window && window->isWindow())
+        if (event->type() == QEvent::Show && watched == window && window->isWindow()) {
             markSkipped(window);
+            standOverBackdrop(window);
+        }
         return false;
     }
 };
@@ -78,7 +97,21 @@ void keepOffTaskBar(QWidget *window)
     if (window->property(marked).toBool())
         return;
     window->setProperty(marked, true);
+    // The window manager takes a window as standing over another only when it is a dialog; a
+    // dialog kept off the task bar is also one that it may give the keyboard back to.
+    if (window->windowType() == Qt::Window)
+        window->setWindowFlags((window->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
     window->installEventFilter(new TaskBarSkip(window));
+}
+
+void setBackdrop(QWidget *window)
+{
+    programBackdrop() = window;
+}
+
+QWidget *backdrop()
+{
+    return programBackdrop();
 }
 
 } // namespace kivo

@@ -7,6 +7,16 @@ namespace kivo {
 // Keeps a top-level window out of the desktop's task bar and pager: each time it is shown, the
 // window carries the window manager's skip-taskbar and skip-pager states. A window manager that
 // ignores them, or a platform other than X11, lists the window as any other.
+//
+// Such a window belongs to the window it stands over, as a dialog does (WM_TRANSIENT_FOR): its
+// parent's window, or else the program's backdrop. The window manager then keeps it above that
+// window and gives it the keyboard back when a box over it closes; a window kept off the task bar
+// that belonged to nobody would lose both to the backdrop. Call before the window is first shown.
 void keepOffTaskBar(QWidget *window);
+
+// The program's backdrop: the window behind every screen, which the windows kept off the task bar
+// stand over when they have no parent (nullptr: none).
+void setBackdrop(QWidget *window);
+QWidget *backdrop();
 
 } // namespace kivo

@@ -2,6 +2,7 @@
 
 #include "platform/Fonts.h"
 #include "platform/Prompt.h"
+#include "platform/SingleLineTextBox.h"
 #include "platform/TaskBar.h"
 #include "platform/Twips.h"
 #include "shell/StartupRoad.h"
@@ -35,7 +36,7 @@ PasswordScreen::PasswordScreen(QWidget *parent) : QDialog(parent)
 
 QLineEdit *PasswordScreen::makePasswordBox(QWidget *parent, int left, int top, int width, int height, double points)
 {
-    auto *box = new QLineEdit(parent);
+    auto *box = new kivo::SingleLineTextBox(parent);
     box->setObjectName(QStringLiteral("txtPassword"));
     box->setGeometry(kivo::twipsRect(left, top, width, height));
     box->setFont(kivo::windowsFont(QStringLiteral("Arial"), points, true));

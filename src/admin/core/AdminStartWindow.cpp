@@ -10,6 +10,7 @@
 #include "common/launch/ModuleLaunch.h"
 #include "platform/OleColor.h"
 #include "platform/Prompt.h"
+#include "platform/TaskBar.h"
 #include "platform/db/DbError.h"
 #include "common/ProductRow.h"
 #include "platform/db/ConnectionString.h"
@@ -33,6 +34,7 @@ AdminStartWindow::AdminStartWindow(const QStringList &arguments, QWidget *parent
     setObjectName(QStringLiteral("Form8"));
     setWindowTitle(QStringLiteral("KIVO Vavu Admin"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    kivo::setBackdrop(this); // every screen stands over this window
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, kivo::oleColor(0x00E0E0E0));

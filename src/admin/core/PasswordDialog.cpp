@@ -4,6 +4,7 @@
 #include "controls/hotlabel/HotLabel.h"
 #include "platform/Fonts.h"
 #include "platform/OleColor.h"
+#include "platform/SingleLineTextBox.h"
 #include "platform/Twips.h"
 
 #include <QLineEdit>
@@ -35,7 +36,7 @@ PasswordDialog::PasswordDialog(QWidget *parent) : QDialog(parent)
     QLabel *prompt = AdminLook::label(this, "Label1", x.prompt, 240, 720, 3255, 255);
     AdminLook::style(prompt, QStringLiteral("MS Sans Serif"), 9.75, 0x00000000, true);
 
-    m_text1 = new QLineEdit(this);
+    m_text1 = new kivo::SingleLineTextBox(this);
     m_text1->setObjectName(QStringLiteral("Text1"));
     m_text1->setGeometry(kivo::twipsRect(360, 1800, 3405, 360));
     m_text1->setFont(kivo::windowsFont(QStringLiteral("MS Sans Serif"), 9.75, true));

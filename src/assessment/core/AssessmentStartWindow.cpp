@@ -6,6 +6,7 @@
 #include "common/launch/ModuleLaunch.h"
 #include "platform/OleColor.h"
 #include "platform/Prompt.h"
+#include "platform/TaskBar.h"
 #include "platform/db/ConnectionString.h"
 
 #include <QCoreApplication>
@@ -16,6 +17,7 @@ AssessmentStartWindow::AssessmentStartWindow(const QStringList &arguments, QWidg
     setObjectName(QStringLiteral("Form8"));
     setWindowTitle(QStringLiteral("Form8"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    kivo::setBackdrop(this); // every screen stands over this window
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, kivo::oleColor(0x00E0E0E0));

@@ -3,6 +3,7 @@
 #include "controls/hotlabel/HotLabel.h"
 #include "platform/Fonts.h"
 #include "platform/OleColor.h"
+#include "platform/SingleLineTextBox.h"
 #include "platform/Twips.h"
 
 #include <QApplication>
@@ -155,7 +156,7 @@ void entryLook(QWidget *w, EntryLook look)
 
 QLineEdit *textBox(QWidget *parent, const char *name, int left, int top, int width, int height, EntryLook look)
 {
-    auto *box = new QLineEdit(parent);
+    auto *box = new kivo::SingleLineTextBox(parent);
     box->setObjectName(QString::fromLatin1(name));
     box->setGeometry(kivo::twipsRect(left, top, width, height));
     entryLook(box, look);

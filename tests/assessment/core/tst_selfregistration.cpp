@@ -6,6 +6,7 @@
 #include "assessment/core/SelfRegistrationScreen.h"
 #include "platform/db/FaultInjection.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -212,6 +213,22 @@ private slots:
         QCOMPARE(child<QLineEdit>("Text4")->text(), QStringLiteral("Jo"));
         QCOMPARE(Navigation::currentName(), QStringLiteral("Form13"));
         QCOMPARE(assessmentState().CurrentStudent.StudentCode, QString());
+    }
+
+    // Line breaks and tabs pasted into a name are stored as blanks: nobody can type them there.
+    void pastedLineBreaksAreStoredAsBlanks()
+    {
+        openRegistration();
+        enter(QString(), "Jo");
+        QGuiApplication::clipboard()->setText(QStringLiteral("Paste\nline2\r\nline3\ttab"));
+        QTest::keyClick(child<QLineEdit>("Text3"), Qt::Key_V, Qt::ControlModifier);
+        kivo::Prompt::queueAnswer(PromptAnswer::Yes);
+        AssessmentFixture::click("HotLabel2");
+        QGuiApplication::clipboard()->clear();
+        const QList<QVariantList> rows = people();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0][1].toString(), QStringLiteral("Paste line2 line3 tab"));
+        QCOMPARE(assessmentState().CurrentStudent.Surname, QStringLiteral("Paste line2 line3 tab"));
     }
 
     void cancelGoesBackToTheModuleMenu()

@@ -13,6 +13,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/OleColor.h"
 #include "platform/Prompt.h"
+#include "platform/SingleLineTextBox.h"
 #include "platform/Twips.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -78,7 +79,7 @@ ImportScreen::ImportScreen(QWidget *parent) : kivo::ScreenBase(parent)
     m_progressBar1->setTextVisible(false);
     m_progressBar1->hide();
 
-    m_text1 = new QLineEdit(frame);
+    m_text1 = new kivo::SingleLineTextBox(frame);
     m_text1->setObjectName(QStringLiteral("Text1"));
     m_text1->hide();
 

@@ -12,6 +12,7 @@
 #include "platform/Fonts.h"
 #include "platform/OleColor.h"
 #include "platform/Prompt.h"
+#include "platform/SingleLineTextBox.h"
 #include "platform/Twips.h"
 #include "platform/db/Connection.h"
 #include "platform/db/NamesCollation.h"
@@ -60,7 +61,7 @@ QComboBox *dropDown(QWidget *parent, const char *name, int left, int top, int wi
 
 QLineEdit *textBox(QWidget *parent, const char *name, int left, int top, int width)
 {
-    auto *box = new QLineEdit(parent);
+    auto *box = new kivo::SingleLineTextBox(parent);
     box->setObjectName(QString::fromLatin1(name));
     box->setGeometry(kivo::twipsRect(left, top, width, 330));
     box->setFont(kivo::windowsFont(QStringLiteral("Verdana"), 8.25));

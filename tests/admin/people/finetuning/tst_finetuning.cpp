@@ -9,6 +9,7 @@
 #include "platform/db/ConnectionString.h"
 #include "SpokenName.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -53,6 +54,7 @@ private slots:
     void marksCompletedTestsForRetestAndSavesOnlyThose();
     void savesNamesWithTheSurnameTidied();
     void emptyNameIsRefused();
+    void pasteOfNothingKeepsTheSelectedName();
     void dateTheListsCannotShowIsKept();
     void undoRestoresTheShownPerson();
     void emptyTableShowsNobody();
@@ -285,6 +287,24 @@ void TestFineTuning::emptyNameIsRefused()
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown[0].text, QStringLiteral("All fields should be completed."));
     QCOMPARE(shown[0].title, QStringLiteral("Personal details incomplete"));
+    QCOMPARE(value("SELECT Surname FROM People WHERE StudentCode = ?c", "BROAMY482KQZ").toString(),
+             QStringLiteral("Brown"));
+}
+
+// A click into a name box selects the name; a paste with nothing copied leaves it as it was.
+void TestFineTuning::pasteOfNothingKeepsTheSelectedName()
+{
+    QGuiApplication::clipboard()->clear();
+    openScreen();
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_form));
+    click("HotLabel4");
+    auto *surname = child<QLineEdit>("Text3");
+    QTest::mouseClick(surname, Qt::LeftButton, {}, QPoint(5, 5));
+    QTRY_COMPARE(surname->selectedText(), QStringLiteral("Brown"));
+    QTest::keyClick(surname, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(surname->text(), QStringLiteral("Brown"));
+    click("HotLabel2");
     QCOMPARE(value("SELECT Surname FROM People WHERE StudentCode = ?c", "BROAMY482KQZ").toString(),
              QStringLiteral("Brown"));
 }
