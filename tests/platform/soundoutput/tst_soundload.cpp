@@ -203,8 +203,8 @@ QByteArray TstSoundLoad::playAndRecord(const QStringList &arguments, const std::
     bool told = !ready;
     QElapsedTimer clock;
     clock.start();
-    qint64 endedAt = -1;
-    while (clock.elapsed() < 30000 && (endedAt < 0 || clock.elapsed() < endedAt + 500)) {
+    int piecesAfterEnd = -1; // once the player has ended, half a second more of the sink
+    while (clock.elapsed() < 30000 && piecesAfterEnd < 5) {
         if (!recording.readMore())
             break;
         if (!told && ready()) {
@@ -212,10 +212,12 @@ QByteArray TstSoundLoad::playAndRecord(const QStringList &arguments, const std::
             player.waitForBytesWritten();
             told = true;
         }
-        if (endedAt < 0 && player.waitForFinished(0))
-            endedAt = clock.elapsed();
+        if (piecesAfterEnd >= 0)
+            ++piecesAfterEnd;
+        else if (player.waitForFinished(0))
+            piecesAfterEnd = 0;
     }
-    if (endedAt < 0) {
+    if (player.state() != QProcess::NotRunning) {
         player.kill();
         player.waitForFinished();
         qWarning("the player did not end");
