@@ -6,9 +6,11 @@
 
 namespace kivo {
 
-SoundOutput *createSoundOutput(QObject *parent)
+namespace {
+// Opened once; a caller that comes while another thread opens it waits for that.
+SoundOutputFactory moduleFactory()
 {
-    static SoundOutputFactory factory = [] () -> SoundOutputFactory {
+    static const SoundOutputFactory factory = [] () -> SoundOutputFactory {
         // Opened from here, so the search follows this program's own run path (its folder first).
         void *module = dlopen(kSoundOutputModule, RTLD_NOW | RTLD_LOCAL);
         void *entry = module ? dlsym(module, kSoundOutputFactory) : nullptr;
@@ -18,6 +20,18 @@ SoundOutput *createSoundOutput(QObject *parent)
         }
         return reinterpret_cast<SoundOutputFactory>(entry);
     }();
+    return factory;
+}
+} // namespace
+
+void loadSoundOutputModule()
+{
+    moduleFactory();
+}
+
+SoundOutput *createSoundOutput(QObject *parent)
+{
+    const SoundOutputFactory factory = moduleFactory();
     return factory ? factory(parent) : nullptr;
 }
 

@@ -17,8 +17,10 @@ struct PcmSound
 };
 
 // What sounds leave the program by: the sound server's client library, its thread and its connection
-// live in a module of their own (KivoSoundOutput, next to the programs) that is opened the first time
-// a sound is played, not while a program starts and paints its first window.
+// live in a module of their own (KivoSoundOutput, next to the programs), opened on a thread of its own
+// once a program has shown its first window (SoundPlayer::prepare), or else at the first sound, never
+// while a program starts and paints its first window. An output connects to the sound server when it
+// is made, so that its first sound need not wait for that.
 class SoundOutput : public QObject
 {
 public:
@@ -35,6 +37,9 @@ public:
 using SoundOutputFactory = SoundOutput *(*)(QObject *parent);
 inline constexpr char kSoundOutputModule[] = "libKivoSoundOutput.so";
 inline constexpr char kSoundOutputFactory[] = "kivoCreateSoundOutput";
+
+// Opens the module, once, from any thread; a call while another thread opens it waits for that.
+void loadSoundOutputModule();
 
 // Opens the module on first use and makes an output owned by parent; null (with one warning) when
 // the module cannot be opened, and the sound is then not heard while its waits stay the same.

@@ -13,6 +13,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QPointer>
+#include <QThreadPool>
 
 #include <optional>
 
@@ -136,6 +137,20 @@ void SoundPlayer::stop()
     ++s.generation;
     s.playing = false;
     endWait();
+}
+
+void SoundPlayer::prepare()
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || testMode() || state().output)
+        return;
+    // The application waits for the global pool's threads before it goes, so a program that quits at
+    // once never leaves the load running into its exit. Whichever comes first, the first sound or
+    // this, makes the output; a sound that comes while the module loads waits for the load.
+    QThreadPool::globalInstance()->start([app] {
+        loadSoundOutputModule();
+        QMetaObject::invokeMethod(app, [] { if (!testMode()) output(); }, Qt::QueuedConnection);
+    });
 }
 
 bool SoundPlayer::isPlaying()

@@ -25,6 +25,11 @@ public:
     static bool playAsync(const QString &path);
     static void stop();
     static bool isPlaying();
+    // Makes the sound output ready before the first sound, without holding up the program: the output's
+    // module, with the sound server's client library, loads on a thread of its own, and the output is
+    // then made here and connects to the server. Call it once the first window is shown. Nothing in
+    // test mode.
+    static void prepare();
 
     static void setTestMode(bool instant);
     static bool isTestMode();

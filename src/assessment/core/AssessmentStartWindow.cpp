@@ -6,6 +6,7 @@
 #include "common/launch/ModuleLaunch.h"
 #include "platform/OleColor.h"
 #include "platform/Prompt.h"
+#include "platform/SoundPlayer.h"
 #include "platform/TaskBar.h"
 #include "platform/db/ConnectionString.h"
 
@@ -43,6 +44,8 @@ void AssessmentStartWindow::Timer1_Timer()
     if (m_roadDone) // the road runs once, whoever calls it first
         return;
     m_roadDone = true;
+    // The first window is up: the sound output gets ready beside the road, before the first instruction.
+    kivo::SoundPlayer::prepare();
     AssessmentState &s = assessmentState();
 
     // The same rule as the shell and the administration program, so all three use one database.

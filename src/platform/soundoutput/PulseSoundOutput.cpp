@@ -4,7 +4,7 @@
 // Not Qt Multimedia's audio sink: in this Qt version a sink stopped while its pulse thread still
 // writes faults when sounds are cut every few milliseconds (a key click cut by the next one), and its
 // connection to the server is torn down from the exit handlers while that thread runs, which aborts
-// at exit. Here one connection, with its own thread, lives from the first sound until the
+// at exit. Here one connection, with its own thread, lives from the output's making until the
 // application is about to quit; each sound is a stream on it, and the next sound retires it.
 // Everything the server thread and the program share is touched only under the loop's lock.
 #include "platform/SoundOutput.h"
@@ -71,6 +71,11 @@ public:
         // The server is let go while the application still runs, never from the exit handlers.
         if (QCoreApplication *app = QCoreApplication::instance())
             QObject::connect(app, &QCoreApplication::aboutToQuit, this, [this] { close(); });
+        // Connected from the start, so that the first sound need not wait for the server's answer.
+        if (open()) {
+            LoopLock lock(m_loop);
+            connectContext();
+        }
     }
     ~PulseSoundOutput() override { close(); }
 
@@ -178,15 +183,19 @@ private:
             return;
         pa_stream_set_state_callback(stream, &PulseSoundOutput::streamState, this);
         pa_stream_set_write_callback(stream, &PulseSoundOutput::streamWrite, this);
-        // A short buffer (a tenth of a second): the sound starts at once, and a cut takes it off the
-        // server without the server having mixed far ahead of what is heard.
+        // The whole sound in the server's buffer at once (up to the most a stream may hold, 4 MB; a
+        // longer sound is topped up as it plays), so that a program not scheduled in time can no longer
+        // leave the server without samples. Playback starts as soon as that one write has arrived (the
+        // server keeps the start-up buffer a little below the whole). The server still mixes no more
+        // than a few hundredths of a second ahead of what is heard (early requests: the sink's latency
+        // is the request size), so a cut takes the sound off at once: disconnecting drops the rest.
         pa_buffer_attr attr;
         attr.maxlength = uint32_t(-1);
-        attr.tlength = uint32_t(pa_usec_to_bytes(100 * PA_USEC_PER_MSEC, &m_spec));
-        attr.prebuf = uint32_t(-1);
-        attr.minreq = uint32_t(-1);
+        attr.tlength = uint32_t(qBound(qsizetype(pa_frame_size(&m_spec)), m_data.size(), qsizetype(1) << 30));
+        attr.prebuf = attr.tlength;
+        attr.minreq = uint32_t(pa_usec_to_bytes(30 * PA_USEC_PER_MSEC, &m_spec));
         attr.fragsize = uint32_t(-1);
-        if (pa_stream_connect_playback(stream, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0) {
+        if (pa_stream_connect_playback(stream, nullptr, &attr, PA_STREAM_EARLY_REQUESTS, nullptr, nullptr) < 0) {
             pa_stream_unref(stream);
             return;
         }

@@ -1,5 +1,6 @@
 // Plays sounds through the real sound output as a test taker's typing does (key clicks 10-100 ms
-// apart, each cutting the one before, some waited for), then quits right after one more sound.
+// apart, each cutting the one before, some waited for), then quits right after one more sound. The
+// output is made ready at start, as the programs do, so the first sounds come while it loads.
 // Usage: kivo_sound_burst <wave> <other wave> <sounds> <seed>
 #include "platform/SoundPlayer.h"
 
@@ -13,6 +14,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     if (argc != 5)
         return 2;
+    kivo::SoundPlayer::prepare();
     const QString waves[2] = {QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2])};
     const int sounds = atoi(argv[3]);
     QRandomGenerator random(quint32(atoi(argv[4])));

@@ -1,0 +1,286 @@
+// Spoken instructions on a busy machine: a program that plays its sounds through the real output,
+// every core kept busy by processes of this test, and what reached a null sink of this test's own
+// (on the test run's sound server) recorded at its monitor.
+#include "PrivateSink.h"
+#include "WavWriter.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtEndian>
+#include <QtTest>
+
+#include <pulse/error.h>
+#include <pulse/simple.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kRate = 44100; // the sink's rate: 16-bit stereo, so that what is played arrives as it is
+constexpr int kFrameBytes = 4;
+constexpr int kMaxSilenceFrames = kRate / 50; // 20 ms
+
+// Random 16-bit stereo frames, none of them silent, so that silence in a recording is never the sound's.
+QByteArray randomFrames(int frames, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    QByteArray b(frames * kFrameBytes, Qt::Uninitialized);
+    for (int i = 0; i < frames * 2; ++i) {
+        const int magnitude = random.bounded(1, 24000);
+        qToLittleEndian(qint16(random.bounded(2) ? magnitude : -magnitude), b.data() + i * 2);
+    }
+    return b;
+}
+
+// What of a sound reached the sink: where it starts, how many of its frames came in order from there
+// (silence between them skipped), and the longest silence within them.
+struct Arrival
+{
+    qsizetype startFrame = -1;
+    qsizetype framesInOrder = 0;
+    qsizetype longestSilence = 0;
+    qsizetype silenceAtFrame = 0; // how far into the sound the longest silence came
+};
+
+Arrival arrivalOf(const QByteArray &sound, const QByteArray &recorded)
+{
+    Arrival a;
+    const qsizetype at = recorded.indexOf(sound.left(kRate / 100 * kFrameBytes)); // its first 10 ms
+    if (at < 0 || at % kFrameBytes)
+        return a;
+    a.startFrame = at / kFrameBytes;
+    const auto frame = [](const QByteArray &b, qsizetype i) { return b.constData() + i * kFrameBytes; };
+    const qsizetype soundFrames = sound.size() / kFrameBytes;
+    const qsizetype recordedFrames = recorded.size() / kFrameBytes;
+    qsizetype i = 0;
+    qsizetype j = a.startFrame;
+    while (i < soundFrames && j < recordedFrames) {
+        if (memcmp(frame(sound, i), frame(recorded, j), kFrameBytes) == 0) {
+            ++i;
+            ++j;
+            continue;
+        }
+        qsizetype silence = 0;
+        while (j + silence < recordedFrames && qFromLittleEndian<quint32>(frame(recorded, j + silence)) == 0)
+            ++silence;
+        if (silence == 0)
+            break; // something else: the next sound, or the sound's samples out of order
+        if (silence > a.longestSilence) {
+            a.longestSilence = silence;
+            a.silenceAtFrame = i;
+        }
+        j += silence;
+    }
+    a.framesInOrder = i;
+    return a;
+}
+
+QString ms(qsizetype frames)
+{
+    return QString::number(double(frames) * 1000.0 / kRate, 'f', 1) + QStringLiteral(" ms");
+}
+
+// Records a sink's monitor from the moment it is made, on the caller's thread.
+class MonitorRecording
+{
+public:
+    explicit MonitorRecording(const QByteArray &monitor)
+    {
+        const pa_sample_spec spec{PA_SAMPLE_S16LE, kRate, 2};
+        pa_buffer_attr attr{};
+        attr.maxlength = uint32_t(-1); // the server keeps what this busy test has not read yet
+        attr.fragsize = kRate * kFrameBytes / 10;
+        int error = 0;
+        m_stream = pa_simple_new(nullptr, "tst_soundload", PA_STREAM_RECORD, monitor.constData(), "record", &spec,
+                                 nullptr, &attr, &error);
+        if (!m_stream)
+            m_error = QString::fromUtf8(pa_strerror(error));
+    }
+    ~MonitorRecording()
+    {
+        if (m_stream)
+            pa_simple_free(m_stream);
+    }
+    bool ok() const { return m_stream; }
+    QString error() const { return m_error; }
+
+    // A tenth of a second more.
+    bool readMore()
+    {
+        QByteArray piece(kRate / 10 * kFrameBytes, Qt::Uninitialized);
+        int error = 0;
+        if (pa_simple_read(m_stream, piece.data(), size_t(piece.size()), &error) < 0) {
+            m_error = QString::fromUtf8(pa_strerror(error));
+            return false;
+        }
+        m_recorded += piece;
+        return true;
+    }
+    QByteArray recorded() const { return m_recorded; }
+
+private:
+    pa_simple *m_stream = nullptr;
+    QString m_error;
+    QByteArray m_recorded;
+};
+
+// Busy processes on every core, at normal priority, each ending by itself after a while and ended
+// with this object at the latest.
+class Load
+{
+public:
+    explicit Load(int perCore)
+    {
+        for (int i = 0; i < QThread::idealThreadCount() * perCore; ++i) {
+            auto p = std::make_unique<QProcess>();
+            p->start(QStringLiteral(KIVO_SOUND_PLAY), {QStringLiteral("busy"), QStringLiteral("60000")});
+            m_processes.push_back(std::move(p));
+        }
+    }
+    ~Load()
+    {
+        for (auto &p : m_processes) {
+            p->kill();
+            p->waitForFinished(5000);
+        }
+    }
+
+private:
+    std::vector<std::unique_ptr<QProcess>> m_processes;
+};
+
+} // namespace
+
+class TstSoundLoad : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void instructionArrivesWholeOnABusyMachine();
+    void outputIsReadyBeforeTheFirstSound();
+
+private:
+    // Runs the player with the arguments, recording the sink until it has ended (and a little after);
+    // with input, that line is given to it once ready() holds.
+    QByteArray playAndRecord(const QStringList &arguments, const std::function<bool()> &ready = {});
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<PrivateSink> m_sink;
+};
+
+void TstSoundLoad::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    // Without the server every check here would pass on silence: it must be there.
+    QVERIFY2(!qEnvironmentVariableIsEmpty("PULSE_SERVER"), "no sound server: run this test through ctest");
+    m_sink = std::make_unique<PrivateSink>(QStringLiteral("tst_soundload"));
+    QVERIFY2(m_sink->ok(), qPrintable("the test sound server cannot be reached: " + m_sink->error()));
+    m_sink->useForThisProgram(); // and so for the players this test starts
+}
+
+void TstSoundLoad::cleanupTestCase()
+{
+    m_sink.reset();
+}
+
+QByteArray TstSoundLoad::playAndRecord(const QStringList &arguments, const std::function<bool()> &ready)
+{
+    MonitorRecording recording(m_sink->monitor());
+    if (!recording.ok()) {
+        qWarning("cannot record the sink: %s", qPrintable(recording.error()));
+        return {};
+    }
+    QProcess player;
+    player.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    player.start(QStringLiteral(KIVO_SOUND_PLAY), arguments);
+    if (!player.waitForStarted())
+        return {};
+    bool told = !ready;
+    QElapsedTimer clock;
+    clock.start();
+    int piecesAfterEnd = -1; // once the player has ended, half a second more of the sink
+    while (clock.elapsed() < 30000 && piecesAfterEnd < 5) {
+        if (!recording.readMore())
+            break;
+        if (!told && ready()) {
+            player.write("play\n");
+            player.waitForBytesWritten();
+            told = true;
+        }
+        if (piecesAfterEnd >= 0)
+            ++piecesAfterEnd;
+        else if (player.waitForFinished(0))
+            piecesAfterEnd = 0;
+    }
+    if (player.state() != QProcess::NotRunning) {
+        player.kill();
+        player.waitForFinished();
+        qWarning("the player did not end");
+        return {};
+    }
+    if (player.exitStatus() != QProcess::NormalExit || player.exitCode() != 0) {
+        qWarning("the player ended with %d (status %d)", player.exitCode(), int(player.exitStatus()));
+        return {};
+    }
+    return recording.recorded();
+}
+
+// An instruction of a few seconds while every core is busy: it reaches the sink whole, every sample
+// in order, with no gap in it, to its last sample.
+void TstSoundLoad::instructionArrivesWholeOnABusyMachine()
+{
+    const QByteArray instruction = randomFrames(4 * kRate, 1);
+    const QString file = m_dir.filePath("instruction.wav");
+    QVERIFY(wavtest::writeFile(file, wavtest::waveOf(1, 2, kRate, 16, instruction)));
+
+    QByteArray recorded;
+    {
+        const Load load(8);
+        recorded = playAndRecord({file});
+    }
+    QVERIFY2(!recorded.isEmpty(), "nothing was recorded");
+
+    const Arrival a = arrivalOf(instruction, recorded);
+    QVERIFY2(a.startFrame >= 0, "the instruction's beginning is not in the sink");
+    const qsizetype frames = instruction.size() / kFrameBytes;
+    qInfo("the instruction: %s of %s in order, longest silence in it %s", qPrintable(ms(a.framesInOrder)),
+          qPrintable(ms(frames)), qPrintable(ms(a.longestSilence)));
+    QVERIFY2(a.longestSilence <= kMaxSilenceFrames,
+             qPrintable(QStringLiteral("silence of %1 inside the instruction, %2 into it")
+                            .arg(ms(a.longestSilence), ms(a.silenceAtFrame))));
+    QVERIFY2(a.framesInOrder == frames, qPrintable(QStringLiteral("only %1 of the instruction's %2 arrived in order")
+                                                       .arg(ms(a.framesInOrder), ms(frames))));
+}
+
+// The output connects to the sound server when the program makes it ready, before the first sound.
+void TstSoundLoad::outputIsReadyBeforeTheFirstSound()
+{
+    const QByteArray sound = randomFrames(kRate / 2, 3);
+    const QString file = m_dir.filePath("first.wav");
+    QVERIFY(wavtest::writeFile(file, wavtest::waveOf(1, 2, kRate, 16, sound)));
+
+    bool connected = false;
+    const auto playerConnected = [&connected] {
+        QProcess pactl;
+        pactl.start(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("clients")});
+        pactl.waitForFinished(10000);
+        connected = QString::fromUtf8(pactl.readAllStandardOutput())
+                        .contains(QStringLiteral("application.name = \"kivo_sound_play\""));
+        return connected;
+    };
+    QElapsedTimer clock;
+    clock.start();
+    const QByteArray recorded = playAndRecord({QStringLiteral("prepare"), file},
+                                              [&] { return playerConnected() || clock.elapsed() > 10000; });
+    QVERIFY2(connected, "the player had no connection to the sound server before its first sound");
+    QVERIFY2(!recorded.isEmpty(), "nothing was recorded");
+    QCOMPARE(arrivalOf(sound, recorded).framesInOrder, sound.size() / kFrameBytes);
+}
+
+QTEST_GUILESS_MAIN(TstSoundLoad)
+#include "tst_soundload.moc"
