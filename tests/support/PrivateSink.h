@@ -24,7 +24,7 @@ public:
         QString out;
         if (!pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
                     QStringLiteral("sink_name=") + m_name, QStringLiteral("rate=44100"), QStringLiteral("channels=2"),
-                    QStringLiteral("format=s16le")},
+                    QStringLiteral("format=s16le"), QStringLiteral("norewinds=1")},
                    &out))
             return;
         bool ok = false;
