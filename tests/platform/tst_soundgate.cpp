@@ -1,4 +1,5 @@
 #include "HangGuard.h"
+#include "SoundOutputUp.h"
 #include "WavWriter.h"
 #include "platform/InputGate.h"
 #include "platform/Navigator.h"
@@ -67,6 +68,7 @@ void TstSoundGate::initTestCase()
     layout->addWidget(m_edit);
     m_window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&m_window));
+    QVERIFY(bringSoundOutputUp(m_dir.path()));
 }
 
 void TstSoundGate::init()
