@@ -70,8 +70,8 @@ function(kivo_add_test name)
     set(T_TIMEOUT 300)
   endif()
   # Each test program has a runtime folder of its own (only its user may enter it), as a desktop
-  # session gives one; without it Qt warns at every start.
-  # and a home folder of its own, so that nothing in the user's home is read or written.
+  # session gives one (without it Qt warns at every start), and a home folder of its own, so that
+  # nothing in the user's home is read or written.
   set(runtime ${CMAKE_BINARY_DIR}/test-runtime/${name})
   set(home ${CMAKE_BINARY_DIR}/test-home/${name})
   file(MAKE_DIRECTORY ${runtime} ${home} ${CMAKE_BINARY_DIR}/test-cups-client)
