@@ -70,11 +70,10 @@ function(kivo_add_test name)
     set(T_TIMEOUT 300)
   endif()
   # Each test program has a runtime folder of its own (only its user may enter it), as a desktop
-  # session gives one (without it Qt warns at every start), and a home folder of its own, so that
-  # nothing in the user's home is read or written.
+  # session gives one; without it Qt warns at every start. Its home folder is its own too
+  # (tests/support/with_test_servers.sh).
   set(runtime ${CMAKE_BINARY_DIR}/test-runtime/${name})
-  set(home ${CMAKE_BINARY_DIR}/test-home/${name})
-  file(MAKE_DIRECTORY ${runtime} ${home} ${CMAKE_BINARY_DIR}/test-cups-client)
+  file(MAKE_DIRECTORY ${runtime} ${CMAKE_BINARY_DIR}/test-cups-client)
   file(CHMOD ${runtime} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
   if(T_PRINT_SERVER)
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "print_server;kivo_sound_server")
@@ -85,6 +84,6 @@ function(kivo_add_test name)
   # user's (~/.cups) would override the server's: the environment's names go, the client settings
   # are read from an empty folder, and the home folder is the test's own.
   set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=en_GB.UTF-8;LANG=en_GB.UTF-8;XDG_RUNTIME_DIR=${runtime};HOME=${home};CUPS_SERVERROOT=${CMAKE_BINARY_DIR}/test-cups-client;${T_ENV}"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=en_GB.UTF-8;LANG=en_GB.UTF-8;XDG_RUNTIME_DIR=${runtime};CUPS_SERVERROOT=${CMAKE_BINARY_DIR}/test-cups-client;${T_ENV}"
     ENVIRONMENT_MODIFICATION "LPDEST=unset:;PRINTER=unset:;PULSE_SINK=unset:;XDG_CONFIG_HOME=unset:;XDG_DATA_HOME=unset:;XDG_CACHE_HOME=unset:;XDG_STATE_HOME=unset:")
 endfunction()

@@ -22,6 +22,10 @@ else
     CUPS_SERVER="$(folder "$print" print)/cups.sock"
     export CUPS_SERVER
 fi
+# A home folder of the test's own, in the run's folder (removed with it): nothing in the user's home
+# is read or written, and its path stays short (some tools cut long paths of their data short).
+HOME=$(mktemp -d "$dir/home.XXXXXX")
+export HOME
 # The user's display and session bus are no business of a test: one on a display starts its own
 # (run_x_test.sh), one that needs a bus a private one.
 unset DISPLAY WAYLAND_DISPLAY
