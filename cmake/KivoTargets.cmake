@@ -19,17 +19,16 @@ function(kivo_add_benchmark name)
   kivo_warnings(${name})
 endfunction()
 
-# The private print server of the tests (tests/support/printserver/print_server.sh): its folder and
-# the socket it listens on. Every test reaches the print server through CUPS_SERVER, so that no test
-# sees the printers of the machine it runs on: a test given PRINT_SERVER gets the private server
-# (started once for all of them by the fixture "print_server"), any other test a socket where no
-# server listens, that is no printer at all.
-set(KIVO_PRINT_SERVER_DIR ${CMAKE_BINARY_DIR}/cups)
-set(KIVO_PRINT_SERVER_SOCKET ${KIVO_PRINT_SERVER_DIR}/cups.sock)
-
-# The private sound server of the tests (tests/support/sound_server.sh, fixture "kivo_sound_server"):
-# every test plays through it, as a program on a desktop plays through the desktop's sound server.
-set(KIVO_SOUND_SERVER_DIR ${CMAKE_BINARY_DIR}/test-sound-server)
+# The private servers of the tests: the sound server (tests/support/sound_server.sh, fixture
+# "kivo_sound_server"), which every test plays through as a program on a desktop plays through the
+# desktop's sound server, and the print server (tests/support/printserver/print_server.sh, fixture
+# "print_server"), which only the tests given PRINT_SERVER see; any other test sees no printer, and
+# none the printers of the machine it runs on. Each keeps its sockets in a folder made for the run
+# under /tmp, written to its record file here; tests/support/with_test_servers.sh reads the records
+# and gives a test PULSE_SERVER and CUPS_SERVER.
+set(KIVO_SOUND_SERVER_RECORD ${CMAKE_BINARY_DIR}/test-sound-server.folder)
+set(KIVO_PRINT_SERVER_RECORD ${CMAKE_BINARY_DIR}/test-print-server.folder)
+set(KIVO_WITH_TEST_SERVERS ${CMAKE_SOURCE_DIR}/tests/support/with_test_servers.sh)
 
 # kivo_add_test(name SOURCES ... LIBS ... [ENV ...] [TIMEOUT secs] [PRINT_SERVER] [X11])
 # One Qt Test executable, run by CTest offscreen, in a day-first locale; with X11 on a virtual X
@@ -56,30 +55,35 @@ function(kivo_add_test name)
     KIVO_PROGRAM_DIR="${KIVO_PROGRAM_DIR}"
     KIVO_BINARY_DIR="${CMAKE_BINARY_DIR}")
   kivo_warnings(${name})
+  if(T_PRINT_SERVER)
+    set(servers ${KIVO_WITH_TEST_SERVERS} ${KIVO_SOUND_SERVER_RECORD} ${KIVO_PRINT_SERVER_RECORD})
+  else()
+    set(servers ${KIVO_WITH_TEST_SERVERS} ${KIVO_SOUND_SERVER_RECORD} -)
+  endif()
   if(T_X11)
     target_link_libraries(${name} PRIVATE PkgConfig::XCB)
-    add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/tests/support/run_x_test.sh $<TARGET_FILE:${name}>)
+    add_test(NAME ${name} COMMAND ${servers} ${CMAKE_SOURCE_DIR}/tests/support/run_x_test.sh $<TARGET_FILE:${name}>)
   else()
-    add_test(NAME ${name} COMMAND ${name})
+    add_test(NAME ${name} COMMAND ${servers} $<TARGET_FILE:${name}>)
   endif()
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
   # Each test program has a runtime folder of its own (only its user may enter it), as a desktop
-  # session gives one; without it Qt warns at every start.
+  # session gives one; without it Qt warns at every start. Its home folder is its own too
+  # (tests/support/with_test_servers.sh).
   set(runtime ${CMAKE_BINARY_DIR}/test-runtime/${name})
-  file(MAKE_DIRECTORY ${runtime})
+  file(MAKE_DIRECTORY ${runtime} ${CMAKE_BINARY_DIR}/test-cups-client)
   file(CHMOD ${runtime} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
   if(T_PRINT_SERVER)
-    set(cups ${KIVO_PRINT_SERVER_SOCKET})
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "print_server;kivo_sound_server")
   else()
-    set(cups ${CMAKE_BINARY_DIR}/no-print-server.sock)
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED kivo_sound_server)
   endif()
-  # A default printer named in the environment or in the machine's CUPS settings would override the
-  # server's: the environment's names go, and the client settings are read from the private folder.
+  # A default printer or printer options named in the environment, the machine's CUPS settings or the
+  # user's (~/.cups) would override the server's: the environment's names go, the client settings
+  # are read from an empty folder, and the home folder is the test's own.
   set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=en_GB.UTF-8;LANG=en_GB.UTF-8;XDG_RUNTIME_DIR=${runtime};PULSE_SERVER=unix:${KIVO_SOUND_SERVER_DIR}/native;CUPS_SERVER=${cups};CUPS_SERVERROOT=${KIVO_PRINT_SERVER_DIR};${T_ENV}"
-    ENVIRONMENT_MODIFICATION "LPDEST=unset:;PRINTER=unset:")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=en_GB.UTF-8;LANG=en_GB.UTF-8;XDG_RUNTIME_DIR=${runtime};CUPS_SERVERROOT=${CMAKE_BINARY_DIR}/test-cups-client;${T_ENV}"
+    ENVIRONMENT_MODIFICATION "LPDEST=unset:;PRINTER=unset:;PULSE_SINK=unset:;XDG_CONFIG_HOME=unset:;XDG_DATA_HOME=unset:;XDG_CACHE_HOME=unset:;XDG_STATE_HOME=unset:")
 endfunction()

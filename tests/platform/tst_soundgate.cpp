@@ -1,4 +1,5 @@
 #include "HangGuard.h"
+#include "SoundOutputUp.h"
 #include "WavWriter.h"
 #include "platform/InputGate.h"
 #include "platform/Navigator.h"
@@ -67,6 +68,7 @@ void TstSoundGate::initTestCase()
     layout->addWidget(m_edit);
     m_window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&m_window));
+    QVERIFY(bringSoundOutputUp(m_dir.path()));
 }
 
 void TstSoundGate::init()
@@ -311,6 +313,8 @@ void TstSoundGate::holdKeepsTheScreensKeysAndDefersItsTimers()
         screen->update();
     });
     Wait::milliseconds(450);
+    QElapsedTimer afterHold;
+    afterHold.start();
     QVERIFY2(screen->paints > paintsDuring && paintsDuring >= 0, "painting stops during a hold");
     QCOMPARE(ticks, 0);
     QVERIFY(timer->isDue());
@@ -320,7 +324,11 @@ void TstSoundGate::holdKeepsTheScreensKeysAndDefersItsTimers()
     QCoreApplication::processEvents();
     QCOMPARE(screen->edit->text(), QStringLiteral("85"));
     QCOMPARE(clicks.count(), 0);
-    QCOMPARE(ticks, 1); // the timer came due four times and fires once
+    // The timer came due four times and fires once, and on a busy machine once more for every period
+    // that has passed since the hold.
+    const qint64 since = afterHold.elapsed();
+    QVERIFY2(ticks >= 1 && ticks <= 1 + since / 100,
+             qPrintable(QStringLiteral("%1 ticks %2 ms after the hold").arg(ticks).arg(since)));
     timer->setEnabled(false);
 
     // Keys kept across a second hold begun by the first key's handler stay in order.

@@ -27,6 +27,12 @@ inline bool running()
     return QFileInfo(socket()).exists();
 }
 
+// A CUPS administration tool, where Debian keeps it: off an ordinary user's PATH.
+inline QString adminTool(const char *name)
+{
+    return QStringLiteral("/usr/sbin/") + QLatin1String(name);
+}
+
 // Runs one of the CUPS commands against the private server; false when it fails.
 inline bool run(const QString &program, const QStringList &arguments, QString *out = nullptr)
 {
@@ -44,17 +50,17 @@ inline bool run(const QString &program, const QStringList &arguments, QString *o
 inline bool addQueue(const QString &name, bool accepting = true)
 {
     const QString ppd = QDir(folder()).filePath(QStringLiteral("ppd/kivo-printer.ppd"));
-    if (!run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), name, QStringLiteral("-v"),
-                                         QStringLiteral("file:///dev/null"), QStringLiteral("-P"), ppd,
-                                         QStringLiteral("-E")}))
+    if (!run(adminTool("lpadmin"), {QStringLiteral("-p"), name, QStringLiteral("-v"),
+                                      QStringLiteral("file:///dev/null"), QStringLiteral("-P"), ppd,
+                                      QStringLiteral("-E")}))
         return false;
-    return run(QStringLiteral("cupsdisable"), {name})
-           && (accepting || run(QStringLiteral("cupsreject"), {name}));
+    return run(adminTool("cupsdisable"), {name})
+           && (accepting || run(adminTool("cupsreject"), {name}));
 }
 
 inline bool removeQueue(const QString &name)
 {
-    return run(QStringLiteral("lpadmin"), {QStringLiteral("-x"), name});
+    return run(adminTool("lpadmin"), {QStringLiteral("-x"), name});
 }
 
 // The queue's jobs ("queue-7"), oldest first.

@@ -1,5 +1,6 @@
 // The administration program's sounds.
 #include "HangGuard.h"
+#include "SoundOutputUp.h"
 #include "WavWriter.h"
 #include "admin/core/AdminState.h"
 #include "common/sounds/Sounds.h"
@@ -42,6 +43,8 @@ class SoundTest : public QObject
     QTemporaryDir m_tmp;
 
 private slots:
+    void initTestCase() { QVERIFY(bringSoundOutputUp(m_tmp.path())); }
+
     void clickSound()
     {
         resetAdminState();

@@ -1,5 +1,7 @@
-// The sound output through a real sound server: the private one the test run starts (PULSE_SERVER),
-// whose only sink plays into nothing and whose monitor is recorded here.
+// The sound output through a real sound server: the private one the test run starts (PULSE_SERVER).
+// This program plays into a null sink of its own, whose monitor is recorded here, so that tests that
+// play beside it are not heard.
+#include "PrivateSink.h"
 #include "WavWriter.h"
 #include "platform/SoundPlayer.h"
 
@@ -24,18 +26,18 @@ namespace {
 constexpr int kRate = 44100; // the test server's sink: 16-bit stereo at this rate
 constexpr int kFrameBytes = 4;
 
-// Records the test server's sink, as it plays, from the moment it is made.
+// Records a sink of the test server, as it plays, from the moment it is made.
 class SinkRecorder
 {
 public:
-    SinkRecorder()
+    explicit SinkRecorder(const QByteArray &monitor)
     {
         const pa_sample_spec spec{PA_SAMPLE_S16LE, kRate, 2};
         pa_buffer_attr attr{};
         attr.maxlength = uint32_t(-1);
         attr.fragsize = kRate * kFrameBytes / 50; // 20 ms at a time
         int error = 0;
-        m_stream = pa_simple_new(nullptr, "tst_soundoutput", PA_STREAM_RECORD, "kivo_null.monitor", "record", &spec,
+        m_stream = pa_simple_new(nullptr, "tst_soundoutput", PA_STREAM_RECORD, monitor.constData(), "record", &spec,
                                  nullptr, &attr, &error);
         if (!m_stream)
             m_error = QString::fromUtf8(pa_strerror(error));
@@ -118,6 +120,32 @@ QByteArray asFloat(const QVector<qint16> &s)
     return b;
 }
 
+// Where the frames of expected lie in recorded, each sample within tolerance steps; -1 if nowhere.
+qsizetype findFrames(const QByteArray &recorded, const QByteArray &expected, int tolerance)
+{
+    if (tolerance == 0)
+        return recorded.indexOf(expected);
+    const auto sample = [](const QByteArray &b, qsizetype i) { return int(qFromLittleEndian<qint16>(b.constData() + i * 2)); };
+    const qsizetype want = expected.size() / 2;
+    for (qsizetype at = 0; at + expected.size() <= recorded.size(); at += kFrameBytes) {
+        qsizetype i = 0;
+        while (i < want && qAbs(sample(recorded, at / 2 + i) - sample(expected, i)) <= tolerance)
+            ++i;
+        if (i == want)
+            return at;
+    }
+    return -1;
+}
+
+// Whether the test server is PipeWire's pulse service, rather than PulseAudio.
+bool serverIsPipeWire()
+{
+    QProcess pactl;
+    pactl.start(QStringLiteral("pactl"), {QStringLiteral("info")});
+    pactl.waitForFinished(30000);
+    return pactl.readAllStandardOutput().contains("PipeWire");
+}
+
 } // namespace
 
 class TstSoundOutput : public QObject
@@ -126,6 +154,7 @@ class TstSoundOutput : public QObject
 
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void init();
     void clicksCutEachOtherAndTheProgramQuitsCleanly();
     void knownWaveReachesTheSinkWhole_data();
@@ -133,6 +162,8 @@ private slots:
 
 private:
     QTemporaryDir m_dir;
+    std::unique_ptr<PrivateSink> m_sink;
+    bool m_pipeWire = false;
 };
 
 void TstSoundOutput::initTestCase()
@@ -140,8 +171,17 @@ void TstSoundOutput::initTestCase()
     QVERIFY(m_dir.isValid());
     // Without the server every check here would pass on silence: it must be there.
     QVERIFY2(!qEnvironmentVariableIsEmpty("PULSE_SERVER"), "no sound server: run this test through ctest");
-    SinkRecorder probe;
+    m_sink = std::make_unique<PrivateSink>(QStringLiteral("tst_soundoutput"));
+    QVERIFY2(m_sink->ok(), qPrintable("the test sound server cannot be reached: " + m_sink->error()));
+    m_sink->useForThisProgram();
+    m_pipeWire = serverIsPipeWire();
+    SinkRecorder probe(m_sink->monitor());
     QVERIFY2(probe.ok(), qPrintable("the test sound server cannot be reached: " + probe.error()));
+}
+
+void TstSoundOutput::cleanupTestCase()
+{
+    m_sink.reset();
 }
 
 void TstSoundOutput::init()
@@ -205,24 +245,26 @@ void TstSoundOutput::knownWaveReachesTheSinkWhole_data()
 {
     QTest::addColumn<QByteArray>("wave");
     QTest::addColumn<QVector<qint16>>("samples");
+    QTest::addColumn<bool>("deep"); // samples in containers deeper than 16 bits
 
     const int frames = kRate / 4; // 0.25 s
     const auto s16 = randomSamples(frames, 0, 11);
-    QTest::newRow("16-bit") << wavtest::waveOf(1, 2, kRate, 16, asS16(s16)) << s16;
+    QTest::newRow("16-bit") << wavtest::waveOf(1, 2, kRate, 16, asS16(s16)) << s16 << false;
     const auto click = randomSamples(kRate / 40, 0, 18); // shorter than the output's start-up buffer
-    QTest::newRow("25 ms click") << wavtest::waveOf(1, 2, kRate, 16, asS16(click)) << click;
+    QTest::newRow("25 ms click") << wavtest::waveOf(1, 2, kRate, 16, asS16(click)) << click << false;
     const auto s8 = randomSamples(frames, 8, 12);
-    QTest::newRow("8-bit") << wavtest::waveOf(1, 2, kRate, 8, asInt(s8, 1)) << s8;
+    QTest::newRow("8-bit") << wavtest::waveOf(1, 2, kRate, 8, asInt(s8, 1)) << s8 << false;
     const auto s12 = randomSamples(frames, 4, 13);
-    QTest::newRow("12-bit in 2 bytes") << wavtest::waveOf(1, 2, kRate, 12, asS16(s12)) << s12;
+    QTest::newRow("12-bit in 2 bytes") << wavtest::waveOf(1, 2, kRate, 12, asS16(s12)) << s12 << false;
     const auto s24 = randomSamples(frames, 0, 14);
-    QTest::newRow("24-bit") << wavtest::waveOf(1, 2, kRate, 24, asInt(s24, 3)) << s24;
+    QTest::newRow("24-bit") << wavtest::waveOf(1, 2, kRate, 24, asInt(s24, 3)) << s24 << true;
     const auto f32 = randomSamples(frames, 0, 15);
-    QTest::newRow("32-bit float") << wavtest::waveOf(3, 2, kRate, 32, asFloat(f32)) << f32;
+    QTest::newRow("32-bit float") << wavtest::waveOf(3, 2, kRate, 32, asFloat(f32)) << f32 << false;
     const auto e16 = randomSamples(frames, 0, 16);
-    QTest::newRow("extensible 16-bit") << wavtest::waveOf(0xFFFE, 2, kRate, 16, asS16(e16), 16) << e16;
+    QTest::newRow("extensible 16-bit") << wavtest::waveOf(0xFFFE, 2, kRate, 16, asS16(e16), 16) << e16 << false;
     const auto e24 = randomSamples(frames, 0, 17);
-    QTest::newRow("extensible 24 bits in 4 bytes") << wavtest::waveOf(0xFFFE, 2, kRate, 32, asInt(e24, 4), 24) << e24;
+    QTest::newRow("extensible 24 bits in 4 bytes")
+        << wavtest::waveOf(0xFFFE, 2, kRate, 32, asInt(e24, 4), 24) << e24 << true;
 }
 
 // A sound that cuts a long one before it is heard whole, sample for sample, in the sink, and nothing
@@ -231,13 +273,14 @@ void TstSoundOutput::knownWaveReachesTheSinkWhole()
 {
     QFETCH(QByteArray, wave);
     QFETCH(QVector<qint16>, samples);
+    QFETCH(bool, deep);
     const QString known = m_dir.filePath("known.wav");
     const QString cut = m_dir.filePath("cut.wav");
     const QByteArray cutSamples = asS16(randomSamples(2 * kRate, 0, 99));
     QVERIFY(wavtest::writeFile(known, wave));
     QVERIFY(wavtest::writeFile(cut, wavtest::waveOf(1, 2, kRate, 16, cutSamples)));
 
-    SinkRecorder recorder;
+    SinkRecorder recorder(m_sink->monitor());
     QVERIFY2(recorder.ok(), qPrintable(recorder.error()));
     recorder.start(900);
     QVERIFY(SoundPlayer::playAsync(cut));
@@ -247,7 +290,9 @@ void TstSoundOutput::knownWaveReachesTheSinkWhole()
 
     QVERIFY(!recorded.isEmpty());
     const QByteArray expected = asS16(samples);
-    const qsizetype at = recorded.indexOf(expected);
+    // PipeWire scales samples deeper than 16 bits into its float format by a step other than the one
+    // it scales back by, so that a sample may be recorded one step off; PulseAudio passes them exact.
+    const qsizetype at = findFrames(recorded, expected, deep && m_pipeWire ? 1 : 0);
     QVERIFY2(at >= 0, "the known sound is not in the sink whole");
     QCOMPARE(at % kFrameBytes, 0);
     // Uncut, its half-second mark would have been recorded too.
