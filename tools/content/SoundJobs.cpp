@@ -21,10 +21,24 @@ const QStringList kFormat = {QStringLiteral("-r"), QStringLiteral("22050"), QStr
                              QStringLiteral("-b"), QStringLiteral("16")};
 const QStringList kRepeatable = {QStringLiteral("-R"), QStringLiteral("-D")};
 
+// The tools only write files, but espeak-ng opens the sound library all the same, which makes a
+// folder in the runtime folder and looks for the desktop's sound server: they get a runtime folder of
+// their own and no way to the user's session.
+QProcessEnvironment toolEnvironment(const QString &runtimeDir)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"PULSE_SERVER", "DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS"})
+        env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
+    return env;
+}
+
 bool run(const QString &program, const QStringList &args, QString *error)
 {
+    QTemporaryDir runtimeDir;
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setProcessEnvironment(toolEnvironment(runtimeDir.path()));
     process.start(program, args);
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         *error = QStringLiteral("%1 %2 failed: %3")

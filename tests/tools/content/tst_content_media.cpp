@@ -16,6 +16,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -470,6 +471,17 @@ void TestContentMedia::soundRecipesGiveTheSameBytes()
                      QStandardPaths::findExecutable(QStringLiteral("sox"))};
     QVERIFY2(!tools.espeak.isEmpty() && !tools.sox.isEmpty(), "espeak-ng and sox are needed");
     QTemporaryDir tmp;
+    // The user's session is not touched: nothing is made in the user's runtime folder, where a
+    // desktop's sound server is looked for when no other is named (as in a build).
+    QTemporaryDir userRuntime;
+    const QByteArray runtimeBefore = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray serverBefore = qgetenv("PULSE_SERVER");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(userRuntime.path()));
+    qunsetenv("PULSE_SERVER");
+    const auto restore = qScopeGuard([&] {
+        qputenv("XDG_RUNTIME_DIR", runtimeBefore);
+        qputenv("PULSE_SERVER", serverBefore);
+    });
     QList<QByteArray> made;
     for (const char *run : {"one", "two"}) {
         SoundJob job;
@@ -489,6 +501,7 @@ void TestContentMedia::soundRecipesGiveTheSameBytes()
     }
     QVERIFY(made[0].size() > 1000);
     QVERIFY2(made[0] == made[1], "two runs made different bytes");
+    QCOMPARE(QDir(userRuntime.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
 }
 
 void TestContentMedia::generatorGivesTheSameBytes()
