@@ -41,6 +41,9 @@ QStringList runRoad(const QList<ModalScript::Step> &steps)
     ModalScript script(steps);
     WaitScreen::setRoad(&runShellRoad); // linked in here, where the program opens its module
     WaitScreen main;
+    // The road runs here, as the screen's timer would run it: the timer must not run it a second time
+    // from inside a screen that a busy machine keeps open past its second.
+    main.tmrDelay->stop();
     QSignalSpy finished(&main, &WaitScreen::finished);
     main.Main();
     return script.shown;
