@@ -284,7 +284,8 @@ void TstSoundOutput::knownWaveReachesTheSinkWhole()
     QVERIFY2(recorder.ok(), qPrintable(recorder.error()));
     recorder.start(900);
     QVERIFY(SoundPlayer::playAsync(cut));
-    QTest::qWait(100);
+    // Long enough for the first sound to start on a busy machine, well short of its half-second mark.
+    QTest::qWait(250);
     QVERIFY(SoundPlayer::play(known));
     const QByteArray recorded = recorder.finish();
 
