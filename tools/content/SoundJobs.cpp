@@ -21,26 +21,26 @@ const QStringList kFormat = {QStringLiteral("-r"), QStringLiteral("22050"), QStr
                              QStringLiteral("-b"), QStringLiteral("16")};
 const QStringList kRepeatable = {QStringLiteral("-R"), QStringLiteral("-D")};
 
-// The tools only write files, but espeak-ng opens the sound library all the same, which makes a
-// folder in the runtime folder and looks for the desktop's sound server: they get a runtime folder of
-// their own and no way to the user's session.
-QProcessEnvironment toolEnvironment(const QString &runtimeDir)
+// The tools only write files, but espeak-ng opens the sound library all the same (even for its
+// version), which makes a folder in the runtime folder and looks for the desktop's sound server: they
+// get a runtime folder of their own and no way to the user's session.
+bool runTool(QProcess &process, const QString &program, const QStringList &args, int timeoutMs)
 {
+    QTemporaryDir runtimeDir;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"PULSE_SERVER", "DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS"})
         env.remove(QString::fromLatin1(name));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
-    return env;
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir.path());
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, args);
+    return process.waitForFinished(timeoutMs) && process.exitStatus() == QProcess::NormalExit;
 }
 
 bool run(const QString &program, const QStringList &args, QString *error)
 {
-    QTemporaryDir runtimeDir;
     QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.setProcessEnvironment(toolEnvironment(runtimeDir.path()));
-    process.start(program, args);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+    if (!runTool(process, program, args, 60000) || process.exitCode() != 0) {
         *error = QStringLiteral("%1 %2 failed: %3")
                      .arg(QFileInfo(program).fileName(), args.join(QLatin1Char(' ')),
                           QString::fromLocal8Bit(process.readAll()).trimmed() + process.errorString());
@@ -131,9 +131,7 @@ bool make(const SoundJob &job, const SoundTools &tools, const QString &cacheDir,
 std::optional<QString> toolVersion(const QString &program, const QString &package, QString *error)
 {
     QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, {QStringLiteral("--version")});
-    if (program.isEmpty() || !process.waitForFinished(20000) || process.exitStatus() != QProcess::NormalExit) {
+    if (program.isEmpty() || !runTool(process, program, {QStringLiteral("--version")}, 20000)) {
         *error = QStringLiteral("cannot run %1: install the Debian package %2 (scripts/setup does)")
                      .arg(program.isEmpty() ? package : program, package);
         return std::nullopt;

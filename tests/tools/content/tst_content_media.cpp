@@ -482,6 +482,8 @@ void TestContentMedia::soundRecipesGiveTheSameBytes()
         qputenv("XDG_RUNTIME_DIR", runtimeBefore);
         qputenv("PULSE_SERVER", serverBefore);
     });
+    QString versionError; // the tools' versions key the cache of every build
+    QVERIFY2(toolVersion(tools.espeak, QStringLiteral("espeak-ng"), &versionError), qPrintable(versionError));
     QList<QByteArray> made;
     for (const char *run : {"one", "two"}) {
         SoundJob job;
