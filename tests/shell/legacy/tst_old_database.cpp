@@ -55,6 +55,19 @@ jetfile::Table everyType()
              {3, QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), false, QVariant(), QVariant(), QVariant()}}};
 }
 
+// This process's largest address space so far, in bytes (VmPeak), or -1.
+qint64 peakAddressSpace()
+{
+    QFile status(u"/proc/self/status"_qs);
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmPeak:"))
+            return line.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return -1;
+}
+
 } // namespace
 
 class TestOldDatabase : public QObject
@@ -465,13 +478,16 @@ void TestOldDatabase::runawayReadingIsStopped()
     QCOMPARE(bool(stopped), stoppedFromOutside);
     QVERIFY2(timer.elapsed() < limits.deadlineMs + 5000, qPrintable(QString::number(timer.elapsed())));
     QCOMPARE(QFileInfo(errors).size(), 0); // mdbtools' warnings went nowhere
-    // No reader ever held more than what it started with (this process's pages) and its limit.
-    rusage own{};
+    // No reader ever held more than what it started with and its limit. A reader's limit counts from
+    // the address space it got from this process, of which more may be made resident in the reader than
+    // was ever resident here (memory set aside by the allocator, say): this process's largest address
+    // space bounds what any reader started with.
     rusage readers{};
-    QCOMPARE(::getrusage(RUSAGE_SELF, &own), 0);
     QCOMPARE(::getrusage(RUSAGE_CHILDREN, &readers), 0);
-    QVERIFY2(readers.ru_maxrss * 1024 < own.ru_maxrss * 1024 + limits.memoryBytes + (16 << 20),
-             qPrintable(u"%1 kB"_qs.arg(readers.ru_maxrss)));
+    const qint64 ownPeak = peakAddressSpace();
+    QVERIFY(ownPeak > 0);
+    QVERIFY2(readers.ru_maxrss * 1024 < ownPeak + limits.memoryBytes + (16 << 20),
+             qPrintable(u"%1 kB held, %2 kB of address space here"_qs.arg(readers.ru_maxrss).arg(ownPeak / 1024)));
 }
 
 void TestOldDatabase::memoryTooSmallFromOutsideIsNamed()
