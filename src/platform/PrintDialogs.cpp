@@ -1,14 +1,9 @@
 #include "platform/PrintDialogs.h"
 
-#include <QFile>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QQueue>
-#include <QTemporaryDir>
-
-#include <cups/cups.h>
 
 namespace kivo {
 
@@ -40,18 +35,6 @@ void printToFile(QPrinter &printer, const QString &path)
 {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
-}
-
-// The CUPS library gives the system's reason for a connection that failed ("No such file or
-// directory" for a server gone from its socket), which reads as a missing file: whether the server
-// answers at all is asked again.
-bool printServerReachable()
-{
-    http_t *http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr);
-    if (!http)
-        return false;
-    httpClose(http);
-    return true;
 }
 
 } // namespace
@@ -101,48 +84,6 @@ bool PrintDialogs::choosePrinter(QPrinter &printer, QWidget *parent, const QStri
     s.lastOutputFile = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
     s.lastPrinter = printer.outputFormat() == QPrinter::NativeFormat ? printer.printerName() : QString();
     return true;
-}
-
-bool PrintDialogs::endPrint(QPainter &painter, QPrinter &printer, QString *error)
-{
-    const bool ended = painter.end();
-    // Qt gives the job to the print server (cupsPrintFile) inside end() whenever begin() reached a
-    // printer, and drops the answer; the CUPS library keeps the answer of the last request of this
-    // thread, which is therefore this job's. A print to a file asks no server, so has none to read.
-    if (printer.outputFormat() == QPrinter::NativeFormat) {
-        const ipp_status_t status = cupsLastError();
-        if (status < IPP_STATUS_OK || status > IPP_STATUS_OK_EVENTS_COMPLETE) {
-            if (error) {
-                const QString reason = status >= IPP_STATUS_ERROR_INTERNAL && !printServerReachable()
-                                           ? QStringLiteral("The print server cannot be reached.")
-                                           : QString::fromUtf8(cupsLastErrorString());
-                *error = QStringLiteral("The printer \"%1\" did not take the job: %2").arg(printer.printerName(), reason);
-            }
-            return false;
-        }
-    }
-    if (!ended || printer.printerState() == QPrinter::Error) {
-        if (error)
-            *error = QStringLiteral("The printout could not be finished.");
-        return false;
-    }
-    return true;
-}
-
-void PrintDialogs::abortPrint(QPainter &painter, QPrinter &printer)
-{
-    if (printer.abort() || printer.outputFormat() != QPrinter::NativeFormat) {
-        painter.end();
-        return;
-    }
-    // Qt's print engine for CUPS cannot abort: it hands whatever was drawn to the print server
-    // inside end(). For that one request the server is looked for where none can listen (an empty
-    // folder of our own), so the pages drawn so far never reach it.
-    QTemporaryDir nowhere;
-    const QByteArray socket = QFile::encodeName(nowhere.filePath(QStringLiteral("none.sock")));
-    cupsSetServer(nowhere.isValid() ? socket.constData() : "/");
-    painter.end();
-    cupsSetServer(nullptr); // back to the server of the environment or the client settings
 }
 
 void PrintDialogs::printToPdfNext(const QString &pdfPath)

@@ -2,7 +2,6 @@
 
 #include <QString>
 
-class QPainter;
 class QPrinter;
 class QWidget;
 
@@ -18,16 +17,6 @@ class PrintDialogs
 {
 public:
     static bool choosePrinter(QPrinter &printer, QWidget *parent = nullptr, const QString &title = {});
-
-    // Ends the painting of a print job and says whether the job reached its printer or file. A
-    // printer's job is handed to the print server inside QPainter::end(), which keeps the server's
-    // answer to itself: a job the server refused or never got (no such printer, a printer that does
-    // not accept jobs, no server) returns false with the server's reason in *error.
-    static bool endPrint(QPainter &painter, QPrinter &printer, QString *error = nullptr);
-
-    // Ends a print job that cannot be finished without sending it: a printer receives nothing of
-    // it; a file keeps the pages drawn so far.
-    static void abortPrint(QPainter &painter, QPrinter &printer);
 
     static void printToPdfNext(const QString &pdfPath);
     static void printToPrinterNext(const QString &printerName);

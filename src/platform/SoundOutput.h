@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QObject>
+
+#include <functional>
+#include <optional>
 
 namespace kivo {
 
@@ -27,9 +31,15 @@ public:
     using QObject::QObject;
     ~SoundOutput() override = default;
 
-    // Starts the sound (a new one replaces the one playing); the caller times its end. The caller
-    // reads and checks the file, so no file of any kind can stall the output.
-    virtual void play(const PcmSound &sound) = 0;
+    // Told, on the output's thread, when a sound began to be heard: the moment the server started
+    // to play it, or no moment when it will not be heard (no server, samples the server cannot take).
+    using StartHandler = std::function<void(std::optional<QDeadlineTimer> startedAt)>;
+
+    // Starts the sound (a new one replaces the one playing); the caller times its end, from the
+    // moment `started` gives (called once at most, later, even for a sound replaced since: the caller
+    // tells its sounds apart). The caller reads and checks the file, so no file of any kind can stall
+    // the output.
+    virtual void play(const PcmSound &sound, StartHandler started) = 0;
     virtual void stop() = 0;
 };
 

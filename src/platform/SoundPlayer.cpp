@@ -15,11 +15,16 @@
 #include <QPointer>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <optional>
 
 namespace kivo {
 
 namespace {
+// A server that has not begun to play a sound this long after it was handed over is taken to have
+// begun then, so that a wait ends even when the sound is never heard.
+constexpr qint64 startBoundMs = 1000;
+
 struct PlayerState
 {
     std::optional<bool> testMode;
@@ -29,6 +34,7 @@ struct PlayerState
     bool playing = false;
     quint64 generation = 0; // bumped by every start and stop, so a waiting play() knows it was replaced
     QPointer<QEventLoop> waitLoop;
+    quint64 waitGeneration = 0; // the sound that waitLoop waits for
 };
 
 PlayerState &state()
@@ -69,6 +75,20 @@ void endWait()
         state().waitLoop->quit();
 }
 
+// The output told how the sound began: its length counts from the moment the server began to play
+// it (at most the bound after it was handed over), or, when it will not be heard, from that handing
+// over. A wait for it goes on to the new end.
+void soundStarted(quint64 sound, QDeadlineTimer handedOver, qint64 length, std::optional<QDeadlineTimer> at)
+{
+    PlayerState &s = state();
+    if (s.generation != sound || !s.playing)
+        return;
+    const QDeadlineTimer from = at ? std::min(*at, handedOver + startBoundMs) : handedOver;
+    s.endsAt = from + length;
+    if (s.waitLoop && s.waitGeneration == sound)
+        s.waitLoop->quit();
+}
+
 // Starts the sound; returns its length in ms, or nothing when the file cannot be played.
 std::optional<qint64> start(const QString &rawPath, bool async)
 {
@@ -88,17 +108,27 @@ std::optional<qint64> start(const QString &rawPath, bool async)
             TenthsTimer::advanceManualClock(info->milliseconds());
         return 0;
     }
-    if (SoundOutput *o = output()) {
-        PcmSound sound{readWavData(path, *info), info->channels, info->sampleRate, info->bitsPerSample,
-                       info->bytesPerSample(), info->floatSamples};
+    const qint64 length = info->milliseconds();
+    SoundOutput *o = output();
+    PcmSound sound;
+    if (o) {
+        sound = PcmSound{readWavData(path, *info), info->channels, info->sampleRate, info->bitsPerSample,
+                         info->bytesPerSample(), info->floatSamples};
         if (sound.samples.size() != info->dataBytes)
             return std::nullopt; // changed or gone since its header was read
-        o->play(sound);
     }
-    ++s.generation;
+    const quint64 mine = ++s.generation;
     s.playing = true;
-    s.endsAt = QDeadlineTimer(info->milliseconds(), Qt::PreciseTimer);
-    return info->milliseconds();
+    const QDeadlineTimer now = QDeadlineTimer::current(Qt::PreciseTimer);
+    if (o) {
+        // The server begins to play some time after this (a sink that wakes from a pause, a busy
+        // machine): until it says so, the end is the latest it can be.
+        s.endsAt = now + (startBoundMs + length);
+        o->play(sound, [mine, now, length](std::optional<QDeadlineTimer> at) { soundStarted(mine, now, length, at); });
+    } else {
+        s.endsAt = now + length;
+    }
+    return length;
 }
 } // namespace
 
@@ -118,7 +148,11 @@ bool SoundPlayer::play(const QString &path, bool holdInput)
     NestedLoop nested;
     QEventLoop loop;
     s.waitLoop = &loop;
-    runUntil(loop, s.endsAt);
+    s.waitGeneration = mine;
+    // Again after the sound has begun, to its end counted from then; a stop or a new sound ends it.
+    do
+        runUntil(loop, s.endsAt);
+    while (s.generation == mine && !s.endsAt.hasExpired());
     if (s.generation == mine)
         s.playing = false;
     return true;

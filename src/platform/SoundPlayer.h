@@ -8,7 +8,10 @@ namespace kivo {
 // Plays wave files, one at a time: a new sound replaces the one playing.
 //
 // play() waits to the end: the length read from the WAV header, while the event loop runs
-// (the audio library never reports the end when there is no sound device). That wait is a hold of the
+// (the audio library never reports the end when there is no sound device), counted from the moment
+// the sound server begins to play the sound, which may be a while after play() (a sink that wakes
+// from a pause, a busy machine); a server that has not begun within a second is taken to have begun
+// then, and a sound that cannot be heard at all (no server) counts from play(). That wait is a hold of the
 // input gate unless holdInput is false: mouse and keyboard dropped, except the keys a screen
 // keeps, and no ScreenTimer handler runs (InputGate.h, ScreenTimer.h).
 // A missing or unreadable file, or one cut short (less sound data than its header claims), plays

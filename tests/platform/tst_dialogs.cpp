@@ -3,6 +3,7 @@
 
 #include "platform/FileDialogs.h"
 #include "platform/PrintDialogs.h"
+#include "platform/PrintJob.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -249,11 +250,12 @@ void TstDialogs::printedOnlyWhenTheServerTakesTheJob()
     QTemporaryDir dir;
     const QString pdf = dir.filePath("page.pdf");
     const auto printPage = [](QPrinter &printer, QString *why) {
+        PrintJob job(printer);
         QPainter p;
-        if (!p.begin(&printer))
+        if (!job.begin(p))
             return false;
         p.drawText(QPointF(600, 600), QStringLiteral("Scores summary"));
-        return PrintDialogs::endPrint(p, printer, why);
+        return job.finish(p, why);
     };
 
     QPrinter refused(QPrinter::HighResolution);

@@ -2,13 +2,16 @@
 #include "platform/CommonAppData.h"
 #include "platform/Fonts.h"
 #include "platform/OleColor.h"
+#include "platform/PdfWhole.h"
 #include "platform/Random.h"
 #include "platform/TenthsTimer.h"
 #include "platform/Twips.h"
 
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QPalette>
+#include <QPdfWriter>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -35,6 +38,8 @@ private slots:
     void twips();
     void fontSubstitution_data();
     void fontSubstitution();
+    void pdfWrittenWhole_data();
+    void pdfWrittenWhole();
 };
 
 void TstPlatformCore::clockFixesTodayAndResets()
@@ -212,6 +217,49 @@ void TstPlatformCore::fontSubstitution()
     QVERIFY(f.italic());
     // The family really resolves to an installed font, not a fallback.
     QCOMPARE(QFontInfo(f).family(), installed);
+}
+
+// A PDF as the writer left it is whole; one that lost bytes on the way, at its end or inside, is not.
+void TstPlatformCore::pdfWrittenWhole_data()
+{
+    QTest::addColumn<int>("lostAt");    // -1: nothing lost; a negative offset counts from the end
+    QTest::addColumn<int>("lostBytes");
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("as written") << -1 << 0 << true;
+    QTest::newRow("its last byte lost") << -1 << 1 << false;
+    QTest::newRow("a piece inside lost") << 2000 << 4096 << false;
+    QTest::newRow("its second half lost") << -2 << 0 << false;
+}
+
+void TstPlatformCore::pdfWrittenWhole()
+{
+    QFETCH(int, lostAt);
+    QFETCH(int, lostBytes);
+    QFETCH(bool, whole);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("page.pdf"));
+    {
+        QPdfWriter writer(path);
+        QPainter p(&writer);
+        for (int i = 0; i < 200; ++i)
+            p.drawText(QPointF(100, 100 + i * 40), QStringLiteral("Line %1 of a page that takes some room").arg(i));
+        writer.newPage();
+        p.drawText(QPointF(100, 100), QStringLiteral("The last page"));
+    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    QVERIFY(bytes.size() > 10000);
+    if (lostAt == -2)
+        bytes.truncate(bytes.size() / 2);
+    else if (lostAt == -1)
+        bytes.chop(lostBytes);
+    else
+        bytes.remove(lostAt, lostBytes);
+    QVERIFY(file.resize(0));
+    QCOMPARE(file.write(bytes), bytes.size());
+    file.close();
+    QCOMPARE(isWholePdf(path), whole);
 }
 
 QTEST_MAIN(TstPlatformCore)

@@ -399,6 +399,6 @@ void TstSoundGate::soundOutputModuleOpens()
     SoundOutput *output = createSoundOutput(&owner);
     QVERIFY(output);
     QCOMPARE(output->parent(), &owner);
-    output->play(PcmSound{QByteArray(800, '\0'), 1, 8000, 16, 2, false});
+    output->play(PcmSound{QByteArray(800, '\0'), 1, 8000, 16, 2, false}, [](std::optional<QDeadlineTimer>) {});
     output->stop();
 }

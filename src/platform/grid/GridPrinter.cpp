@@ -1,7 +1,7 @@
 #include "platform/grid/GridPrinter.h"
 
 #include "platform/Fonts.h"
-#include "platform/PrintDialogs.h"
+#include "platform/PrintJob.h"
 #include "platform/TextWrap.h"
 #include "platform/grid/PrintMarkup.h"
 
@@ -203,10 +203,11 @@ bool printGrid(const GridPrintJob &job, QPrinter &printer, QString *error)
     const int dpi = printer.resolution();
     auto dev = [dpi](qreal twips) { return twips * dpi / 1440.0; };
 
+    PrintJob printJob(printer);
     QPainter p;
-    if (!p.begin(&printer)) {
-        if (!printer.outputFileName().isEmpty())
-            return fail(QStringLiteral("The file \"%1\" could not be written.").arg(printer.outputFileName()));
+    if (!printJob.begin(p)) {
+        if (!printJob.fileName().isEmpty())
+            return fail(QStringLiteral("The file \"%1\" could not be written.").arg(printJob.fileName()));
         return fail(QStringLiteral("The printer \"%1\" could not be opened.").arg(printer.printerName()));
     }
 
@@ -348,7 +349,7 @@ bool printGrid(const GridPrintJob &job, QPrinter &printer, QString *error)
 
     for (int page = 1; page <= pages; ++page) {
         if (page > 1 && !printer.newPage()) {
-            PrintDialogs::abortPrint(p, printer);
+            printJob.abort(p);
             return fail(QStringLiteral("Printing stopped before page %1.").arg(page));
         }
         p.setPen(Qt::black);
@@ -416,7 +417,7 @@ bool printGrid(const GridPrintJob &job, QPrinter &printer, QString *error)
         }
     }
     QString why;
-    if (!PrintDialogs::endPrint(p, printer, &why))
+    if (!printJob.finish(p, &why))
         return fail(why);
     return true;
 }

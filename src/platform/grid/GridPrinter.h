@@ -37,8 +37,9 @@ struct GridPrintJob
 // footer on every page. Other margins are 720 twips. Every column is at least as wide as its longest
 // text, all shrinking together to fit the page down to a legible size; past that a text longer than
 // its column takes more lines, so that texts print whole. A job whose next page cannot be started
-// is aborted: a printer gets none of it. Returns false with a reason when the printer or its output file
-// cannot be used, or the print server does not take the job.
+// is aborted, and one not written whole is not sent: a printer or a file gets none of it (PrintJob.h).
+// Returns false with a reason when the printer or its output file cannot be used, the printout could
+// not be written whole, or the print server does not take the job.
 bool printGrid(const GridPrintJob &job, QPrinter &printer, QString *error = nullptr);
 
 } // namespace kivo

@@ -1,6 +1,6 @@
 #include "platform/report/ReportOutput.h"
 
-#include "platform/PrintDialogs.h"
+#include "platform/PrintJob.h"
 #include "platform/report/ReportSurface.h"
 
 #include <QBuffer>
@@ -246,8 +246,9 @@ bool printReport(const ReportSurface &page, QPrinter &printer, QString *error)
     printer.setPageSize(pageSizeOf(page));
     printer.setPageOrientation(QPageLayout::Portrait);
     printer.setFullPage(true);
+    PrintJob job(printer);
     QPainter p;
-    if (!p.begin(&printer)) {
+    if (!job.begin(p)) {
         if (error)
             *error = QStringLiteral("The printer could not be started.");
         return false;
@@ -269,7 +270,7 @@ bool printReport(const ReportSurface &page, QPrinter &printer, QString *error)
         p.scale(k, k);
     }
     paintReport(p, page);
-    return PrintDialogs::endPrint(p, printer, error);
+    return job.finish(p, error);
 }
 
 } // namespace kivo

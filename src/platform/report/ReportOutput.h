@@ -23,7 +23,8 @@ QByteArray reportSvg(const ReportSurface &page);
 QMimeData *reportMimeData(const ReportSurface &page);
 
 // false with the reason in *error when the file cannot be written, the printer cannot start or the
-// print server does not take the job. On a printer the page is kept inside the area it can print.
+// print server does not take the job; a printout not written whole goes to neither (PrintJob.h). On a
+// printer the page is kept inside the area it can print.
 bool writeReportFile(const QString &path, const QByteArray &data, QString *error = nullptr);
 bool printReport(const ReportSurface &page, QPrinter &printer, QString *error = nullptr);
 

@@ -79,17 +79,22 @@ public:
     }
     ~PulseSoundOutput() override { close(); }
 
-    void play(const kivo::PcmSound &sound) override
+    void play(const kivo::PcmSound &sound, StartHandler started) override
     {
-        if (!m_loop && !open())
+        if (!m_loop && !open()) {
+            QMetaObject::invokeMethod(this, [started] { started(std::nullopt); }, Qt::QueuedConnection);
             return;
+        }
         LoopLock lock(m_loop);
         retireCurrent();
         m_pending = false;
+        m_started = std::move(started);
         pa_sample_spec spec{serverFormat(sound), uint32_t(sound.sampleRate), uint8_t(sound.channels)};
-        // A kind of sample the server cannot take: nothing is heard; the wait is the caller's.
-        if (!pa_sample_spec_valid(&spec))
+        // A kind of sample the server cannot take: nothing is heard.
+        if (!pa_sample_spec_valid(&spec)) {
+            tellStart(std::nullopt);
             return;
+        }
         m_spec = spec;
         m_data = sound.floatSamples && sound.bytesPerSample == 8 ? doublesAsFloats(sound.samples) : sound.samples;
         m_data.truncate(m_data.size() - m_data.size() % qsizetype(pa_frame_size(&spec))); // whole frames only
@@ -108,6 +113,7 @@ public:
             return;
         LoopLock lock(m_loop);
         m_pending = false;
+        m_started = nullptr;
         retireCurrent();
     }
 
@@ -147,6 +153,7 @@ private:
     void noServer()
     {
         m_pending = false;
+        tellStart(std::nullopt);
         if (!m_warned)
             qWarning("No sound can be heard: %s", pa_strerror(pa_context_errno(m_context)));
         m_warned = true;
@@ -179,10 +186,13 @@ private:
         pa_channel_map map;
         pa_channel_map_init_extend(&map, m_spec.channels, PA_CHANNEL_MAP_DEFAULT);
         pa_stream *stream = pa_stream_new(m_context, "sound", &m_spec, &map);
-        if (!stream)
+        if (!stream) {
+            tellStart(std::nullopt);
             return;
+        }
         pa_stream_set_state_callback(stream, &PulseSoundOutput::streamState, this);
         pa_stream_set_write_callback(stream, &PulseSoundOutput::streamWrite, this);
+        pa_stream_set_started_callback(stream, &PulseSoundOutput::streamStarted, this);
         // The whole sound in the server's buffer at once (up to the most a stream may hold, 4 MB; a
         // longer sound is topped up as it plays), so that a program not scheduled in time can no longer
         // leave the server without samples. Playback starts as soon as that one write has arrived (the
@@ -197,6 +207,7 @@ private:
         attr.fragsize = uint32_t(-1);
         if (pa_stream_connect_playback(stream, nullptr, &attr, PA_STREAM_EARLY_REQUESTS, nullptr, nullptr) < 0) {
             pa_stream_unref(stream);
+            tellStart(std::nullopt);
             return;
         }
         m_stream = stream; // our reference, given back when the stream has ended (streamState)
@@ -219,6 +230,24 @@ private:
             pa_operation_unref(o);
     }
 
+    // The server began to play the sound: its samples flow to the sink from now on (a sink that
+    // wakes from a pause, or a busy server, starts a while after the stream was made).
+    static void streamStarted(pa_stream *stream, void *self)
+    {
+        auto *out = static_cast<PulseSoundOutput *>(self);
+        if (stream == out->m_stream)
+            out->tellStart(QDeadlineTimer::current(Qt::PreciseTimer));
+    }
+
+    // Under the lock: tells the program, on its own thread, how the sound playing began; once.
+    void tellStart(std::optional<QDeadlineTimer> at)
+    {
+        if (!m_started)
+            return;
+        QMetaObject::invokeMethod(this, [started = std::move(m_started), at] { started(at); }, Qt::QueuedConnection);
+        m_started = nullptr;
+    }
+
     static void streamDrained(pa_stream *stream, int, void *self)
     {
         auto *out = static_cast<PulseSoundOutput *>(self);
@@ -232,8 +261,10 @@ private:
         switch (pa_stream_get_state(stream)) {
         case PA_STREAM_FAILED:
         case PA_STREAM_TERMINATED:
-            if (stream == out->m_stream)
+            if (stream == out->m_stream) {
                 out->m_stream = nullptr;
+                out->tellStart(std::nullopt);
+            }
             pa_stream_set_state_callback(stream, nullptr, nullptr);
             pa_stream_unref(stream);
             break;
@@ -269,6 +300,7 @@ private:
             return;
         m_stream = nullptr;
         pa_stream_set_write_callback(stream, nullptr, nullptr);
+        pa_stream_set_started_callback(stream, nullptr, nullptr);
         pa_stream_set_state_callback(stream, &PulseSoundOutput::retiredState, nullptr);
         if (pa_stream_get_state(stream) == PA_STREAM_READY)
             pa_stream_disconnect(stream);
@@ -281,6 +313,7 @@ private:
         {
             LoopLock lock(m_loop);
             m_pending = false;
+            m_started = nullptr;
             retireCurrent();
             if (m_context) {
                 // Disconnecting ends every stream on it, and their callbacks give back their references.
@@ -299,6 +332,7 @@ private:
     pa_context *m_context = nullptr;
     pa_stream *m_stream = nullptr; // the sound playing, if any
     pa_sample_spec m_spec{};
+    StartHandler m_started;        // of the sound to play, or playing, until it has begun
     QByteArray m_data;             // the sound to play, or playing
     qsizetype m_written = 0;       // how much of it the server has been given
     bool m_pending = false;        // waits for the connection before its stream is made

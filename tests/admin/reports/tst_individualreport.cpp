@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "PdfReadBack.h"
 #include "PrintServer.h"
 
@@ -636,6 +637,64 @@ private slots:
                  qPrintable(QStringLiteral("%1,%2 %3x%4").arg(ink.x()).arg(ink.y()).arg(ink.width()).arg(ink.height())));
         for (int x = 100; x < 500; x += 50)
             QVERIFY(inked(x, ink.top()) || inked(x, ink.top() + 1));
+    }
+
+    // A report whose printout cannot be written whole (a full disk; here a limit on the size of the
+    // files this program writes) inside its one page is not reported as printed: a printer gets no
+    // job, and a file is neither made nor left cut short.
+    void reportNotWrittenWholeGoesNowhere_data()
+    {
+        QTest::addColumn<bool>("toFile");
+        QTest::newRow("to a printer") << false;
+        QTest::newRow("to a file") << true;
+    }
+
+    void reportNotWrittenWholeGoesNowhere()
+    {
+        QFETCH(bool, toFile);
+        QVERIFY2(printserver::running(), "the private print server is not running");
+        QTemporaryDir dir;
+        const QString queue = QStringLiteral("tst_individualreport_cut");
+        QVERIFY(printserver::addQueue(queue));
+        const ReportSurface page = compose(fullyTested());
+        const QString file = dir.filePath(QStringLiteral("report.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        if (toFile) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(file);
+        } else {
+            printer.setPrinterName(queue);
+        }
+
+        // The whole printout first, to know its size.
+        QString error;
+        const bool whole = printReport(page, printer, &error);
+        QStringList jobs = printserver::jobs(queue);
+        const qint64 size = QFileInfo(toFile ? file : printserver::jobDocument(jobs.value(0))).size();
+        QFile::remove(file);
+
+        bool printed = true;
+        {
+            const FileSizeLimit limit(rlim_t(size / 2));
+            QVERIFY(limit.ok());
+            printed = printReport(page, printer, &error);
+        }
+        jobs = printserver::jobs(queue);
+        QVERIFY(printserver::removeQueue(queue));
+
+        QVERIFY(whole);
+        QVERIFY(size > 0);
+        QVERIFY(!printed);
+        if (toFile) {
+            QCOMPARE(error, QStringLiteral("The file \"%1\" could not be written.").arg(file));
+            QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        } else {
+            QCOMPARE(error, QStringLiteral("The printout could not be written whole, so nothing was sent to the "
+                                           "printer \"%1\".")
+                                .arg(queue));
+            QCOMPARE(jobs.size(), 1); // the whole one
+        }
+        QCOMPARE(printer.outputFileName(), toFile ? file : QString());
     }
 
     void printCopyAndBack()

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtEndian>
@@ -16,6 +17,7 @@
 #include <pulse/simple.h>
 
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -163,6 +165,7 @@ private slots:
     void cleanupTestCase();
     void instructionArrivesWholeOnABusyMachine();
     void outputIsReadyBeforeTheFirstSound();
+    void lateStartedInstructionIsHeardToItsEnd();
 
 private:
     // Runs the player with the arguments, recording the sink until it has ended (and a little after);
@@ -280,6 +283,78 @@ void TstSoundLoad::outputIsReadyBeforeTheFirstSound()
     QVERIFY2(connected, "the player had no connection to the sound server before its first sound");
     QVERIFY2(!recorded.isEmpty(), "nothing was recorded");
     QCOMPARE(arrivalOf(sound, recorded).framesInOrder, sound.size() / kFrameBytes);
+}
+
+// A sink that wakes late: the server begins to play the first instruction half a second after the
+// program handed it over. The program waits for its whole length from then, so the next instruction
+// cuts none of it.
+void TstSoundLoad::lateStartedInstructionIsHeardToItsEnd()
+{
+    const QByteArray first = randomFrames(kRate, 4);
+    const QByteArray second = randomFrames(kRate / 2, 5);
+    const QString firstFile = m_dir.filePath("first-instruction.wav");
+    const QString secondFile = m_dir.filePath("second-instruction.wav");
+    QVERIFY(wavtest::writeFile(firstFile, wavtest::waveOf(1, 2, kRate, 16, first)));
+    QVERIFY(wavtest::writeFile(secondFile, wavtest::waveOf(1, 2, kRate, 16, second)));
+
+    const auto pactl = [](const QStringList &arguments) {
+        QProcess p;
+        p.start(QStringLiteral("pactl"), arguments);
+        p.waitForFinished(10000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    const QString sinkIndex = [&] {
+        for (const QString &line : pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sinks")})
+                                       .split(QLatin1Char('\n'))) {
+            if (line.section(QLatin1Char('\t'), 1, 1) == m_sink->name())
+                return line.section(QLatin1Char('\t'), 0, 0);
+        }
+        return QString();
+    }();
+    QVERIFY(!sinkIndex.isEmpty());
+    const auto streamsOnSink = [&] {
+        int n = 0;
+        for (const QString &line :
+             pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs")}).split(QLatin1Char('\n')))
+            n += line.section(QLatin1Char('\t'), 1, 1) == sinkIndex;
+        return n;
+    };
+    const auto suspended = [&] {
+        return pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sinks")})
+            .contains(QRegularExpression(QStringLiteral("^%1\\t.*\\tSUSPENDED$").arg(sinkIndex),
+                                         QRegularExpression::MultilineOption));
+    };
+
+    pactl({QStringLiteral("suspend-sink"), m_sink->name(), QStringLiteral("1")});
+    // The recording waits while the sink sleeps: it is woken from a thread of its own, half a second
+    // after the player's stream has come, noting whether the sink still slept then.
+    bool sleptWithStream = false;
+    std::thread waker([&] {
+        QElapsedTimer clock;
+        clock.start();
+        while (streamsOnSink() == 0 && clock.elapsed() < 20000)
+            QThread::msleep(10);
+        QThread::msleep(500);
+        sleptWithStream = suspended();
+        pactl({QStringLiteral("suspend-sink"), m_sink->name(), QStringLiteral("0")});
+    });
+    const QByteArray recorded = playAndRecord({firstFile, secondFile});
+    waker.join();
+    if (!sleptWithStream)
+        QSKIP("this sound server wakes a suspended sink for a stream: a late start cannot be made here");
+    QVERIFY2(!recorded.isEmpty(), "nothing was recorded");
+
+    // The sink's monitor wakes a little after the sink, so the recording may lack the first
+    // hundredths of a second: the first instruction is looked for from a tenth of a second on.
+    const QByteArray firstFromATenth = first.mid(kRate / 10 * kFrameBytes);
+    const Arrival a = arrivalOf(firstFromATenth, recorded);
+    const Arrival b = arrivalOf(second, recorded);
+    QVERIFY2(a.startFrame >= 0, "the first instruction is not in the sink");
+    qInfo("the first instruction from its first tenth of a second: %s of %s in order", qPrintable(ms(a.framesInOrder)),
+          qPrintable(ms(firstFromATenth.size() / kFrameBytes)));
+    QCOMPARE(a.framesInOrder, firstFromATenth.size() / kFrameBytes);
+    QVERIFY2(b.startFrame >= a.startFrame + a.framesInOrder, "the second instruction began before the first ended");
+    QCOMPARE(b.framesInOrder, second.size() / kFrameBytes);
 }
 
 QTEST_GUILESS_MAIN(TstSoundLoad)

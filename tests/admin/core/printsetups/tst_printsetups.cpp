@@ -1,4 +1,5 @@
 // The three sheet printouts, printed to PDF and read back as a reader would see them.
+#include "FileSizeLimit.h"
 #include "PrintServer.h"
 
 #include "admin/core/printsetups/PrintSetups.h"
@@ -594,6 +595,84 @@ private slots:
         QCOMPARE(sent, QStringList());
         QVERIFY2(next, qPrintable(nextError));
         QCOMPARE(afterNext.size(), 1);
+    }
+
+    // A sheet whose printout cannot be written whole (a full disk; here a limit on the size of the
+    // files this program writes) on its last page or in its last bytes is not reported as printed:
+    // a printer gets no job, and a file is neither made nor left cut short.
+    void aSheetNotWrittenWholeGoesNowhere_data()
+    {
+        QTest::addColumn<bool>("toFile");
+        QTest::addColumn<bool>("inLastPage"); // else in the document's last bytes
+        QTest::newRow("printer, last page") << false << true;
+        QTest::newRow("printer, last bytes") << false << false;
+        QTest::newRow("file, last page") << true << true;
+        QTest::newRow("file, last bytes") << true << false;
+    }
+
+    void aSheetNotWrittenWholeGoesNowhere()
+    {
+        QFETCH(bool, toFile);
+        QFETCH(bool, inLastPage);
+        QVERIFY2(printserver::running(), "the private print server is not running");
+        QTemporaryDir dir;
+        const QString queue = QStringLiteral("tst_printsetups_cut");
+        QVERIFY(printserver::addQueue(queue));
+        QStringList pupils;
+        for (int i = 1; i <= 150; ++i)
+            pupils << QStringLiteral("Surname%1 Forename").arg(i);
+        SpreadsheetGrid grid(6, 200);
+        fillSecurity(grid, pupils);
+        const QString file = dir.filePath(QStringLiteral("security.pdf"));
+        const QString done = QStringLiteral("Security settings chart has been sent to your printer");
+        kivo::Prompt::setScripted(true);
+        kivo::PrintDialogs::setScripted(true);
+        const auto print = [&] {
+            kivo::Prompt::clearShown();
+            kivo::PrintDialogs::clear();
+            if (toFile)
+                kivo::PrintDialogs::printToPdfNext(file);
+            else
+                kivo::PrintDialogs::printToPrinterNext(queue);
+            return kivo::printSheet(grid, Print_Security_Chart, QStringLiteral("Test College"), done);
+        };
+
+        // The whole printout first, to find where its last page and its end lie.
+        const auto whole = print();
+        QStringList jobs = printserver::jobs(queue);
+        QFile wholeFile(toFile ? file : printserver::jobDocument(jobs.value(0)));
+        const QByteArray bytes = wholeFile.open(QIODevice::ReadOnly) ? wholeFile.readAll() : QByteArray();
+        QFile::remove(file);
+        const qsizetype lastPage = bytes.lastIndexOf("/Type /Page\n");
+        const qsizetype cut = inLastPage ? lastPage + 100 : bytes.size() - 1;
+
+        kivo::SheetPrintResult result = kivo::SheetPrintResult::Printed;
+        {
+            const FileSizeLimit limit(rlim_t(std::max<qsizetype>(cut, 0)));
+            QVERIFY(limit.ok());
+            result = print();
+        }
+        const QList<kivo::PromptRecord> shown = kivo::Prompt::shown();
+        jobs = printserver::jobs(queue);
+        QVERIFY(printserver::removeQueue(queue));
+        kivo::Prompt::setScripted(false);
+        kivo::PrintDialogs::setScripted(false);
+
+        QCOMPARE(int(whole), int(kivo::SheetPrintResult::Printed));
+        QVERIFY2(lastPage > bytes.indexOf("/Type /Page\n"), "the whole sheet has fewer than two pages");
+        QCOMPARE(int(result), int(kivo::SheetPrintResult::Failed));
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].icon, kivo::PromptIcon::Warning);
+        if (toFile) {
+            QCOMPARE(shown[0].text,
+                     QStringLiteral("The sheet could not be printed. The file \"%1\" could not be written.").arg(file));
+            QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        } else {
+            QCOMPARE(shown[0].text, QStringLiteral("The sheet could not be printed. The printout could not be written "
+                                                   "whole, so nothing was sent to the printer \"%1\".")
+                                        .arg(queue));
+            QCOMPARE(jobs.size(), 1); // the whole one
+        }
     }
 
     void aPrinterThatCannotBeOpenedIsReported()

@@ -1,0 +1,199 @@
+#include "platform/PrintJob.h"
+
+#include "platform/PdfWhole.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPrintEngine>
+#include <QPrinter>
+#include <QRandomGenerator>
+#include <QTemporaryFile>
+
+#include <cups/cups.h>
+
+#include <cstdio>
+
+namespace kivo {
+
+namespace {
+
+// Where Qt's printer dialog keeps the CUPS options it sets (pages per sheet, page set, page ranges,
+// banners...) among a printer's properties: Qt's own key, from its CUPS support.
+constexpr auto cupsOptionsKey = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+// The CUPS library gives the system's reason for a connection that failed ("No such file or
+// directory" for a server gone from its socket), which reads as a missing file: whether the server
+// answers at all is asked again.
+bool printServerReachable()
+{
+    http_t *http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 5000, nullptr);
+    if (!http)
+        return false;
+    httpClose(http);
+    return true;
+}
+
+// A name beside the file that nothing has yet, hidden, so that a half-written print never stands
+// under a name of the user's.
+QString nameBeside(const QString &destination)
+{
+    const QFileInfo info(destination);
+    for (int i = 0; i < 100; ++i) {
+        const QString name = info.dir().filePath(QStringLiteral(".%1.%2.part")
+                                                     .arg(info.fileName())
+                                                     .arg(QRandomGenerator::global()->generate(), 8, 16,
+                                                          QLatin1Char('0')));
+        if (!QFileInfo::exists(name))
+            return name;
+    }
+    return {};
+}
+
+} // namespace
+
+PrintJob::PrintJob(QPrinter &printer) : m_printer(printer), m_target(printer.outputFileName()) {}
+
+PrintJob::~PrintJob()
+{
+    release();
+}
+
+bool PrintJob::begin(QPainter &painter)
+{
+    if (m_target.isEmpty()) {
+        // No ".pdf" on its name: the printer stays a printer, and Qt writes the job there instead of
+        // handing it to the print server.
+        m_spool = std::make_unique<QTemporaryFile>(QDir(QDir::tempPath()).filePath(QStringLiteral("kivo-print-XXXXXX")));
+        if (!m_spool->open())
+            return false;
+        m_spool->close();
+        m_written = m_spool->fileName();
+    } else {
+        // A file that cannot be written to stays one that is not printed to.
+        const QFileInfo chosen(m_target);
+        if (chosen.exists() && (!chosen.isFile() || !chosen.isWritable()))
+            return false;
+        m_destination = chosen.exists() ? chosen.canonicalFilePath() : chosen.absoluteFilePath();
+        m_written = nameBeside(m_destination);
+        if (m_written.isEmpty())
+            return false;
+    }
+    m_printer.setOutputFileName(m_written);
+    m_redirected = true;
+    if (painter.begin(&m_printer))
+        return true;
+    release();
+    return false;
+}
+
+bool PrintJob::finish(QPainter &painter, QString *error)
+{
+    const auto fail = [&](const QString &why) {
+        release();
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (!painter.end() || m_printer.printerState() == QPrinter::Error)
+        return fail(QStringLiteral("The printout could not be finished."));
+    if (!isWholePdf(m_written)) {
+        if (!m_target.isEmpty())
+            return fail(QStringLiteral("The file \"%1\" could not be written.").arg(m_target));
+        return fail(QStringLiteral("The printout could not be written whole, so nothing was sent to the printer "
+                                   "\"%1\".")
+                        .arg(m_printer.printerName()));
+    }
+    if (m_target.isEmpty()) {
+        const bool sent = submit(error);
+        release();
+        return sent;
+    }
+
+    // The print takes the place of the chosen file, keeping the permissions that file had.
+    if (QFileInfo::exists(m_destination))
+        QFile::setPermissions(m_written, QFile::permissions(m_destination));
+    if (std::rename(QFile::encodeName(m_written).constData(), QFile::encodeName(m_destination).constData()) != 0)
+        return fail(QStringLiteral("The file \"%1\" could not be written.").arg(m_target));
+    m_written.clear();
+    release();
+    return true;
+}
+
+void PrintJob::abort(QPainter &painter)
+{
+    // The pages go to our own file, which Qt hands to no one: ending the painting sends nothing.
+    painter.end();
+    release();
+}
+
+// Hands the spool file to the print server with the options that Qt gives a job of the printer's.
+bool PrintJob::submit(QString *error)
+{
+    const QPageLayout layout = m_printer.pageLayout();
+    cups_option_t *options = nullptr;
+    int count = cupsAddOption("media", layout.pageSize().key().toLocal8Bit().constData(), 0, &options);
+    const int copies = m_printer.copyCount();
+    if (copies > 1) {
+        count = cupsAddOption("copies", QByteArray::number(copies).constData(), count, &options);
+        if (m_printer.collateCopies())
+            count = cupsAddOption("Collate", "True", count, &options);
+    }
+    const bool portrait = layout.orientation() == QPageLayout::Portrait;
+    const char *sides = "one-sided";
+    switch (m_printer.duplex()) {
+    case QPrinter::DuplexNone:
+        break;
+    case QPrinter::DuplexAuto:
+        sides = portrait ? "two-sided-long-edge" : "two-sided-short-edge";
+        break;
+    case QPrinter::DuplexLongSide:
+        sides = "two-sided-long-edge";
+        break;
+    case QPrinter::DuplexShortSide:
+        sides = "two-sided-short-edge";
+        break;
+    }
+    count = cupsAddOption("sides", sides, count, &options);
+    if (!portrait)
+        count = cupsAddOption("landscape", "", count, &options);
+    const QStringList chosen = m_printer.printEngine()->property(cupsOptionsKey).toStringList();
+    for (qsizetype i = 0; i + 1 < chosen.size(); i += 2)
+        count = cupsAddOption(chosen[i].toLocal8Bit().constData(), chosen[i + 1].toLocal8Bit().constData(), count,
+                              &options);
+
+    // A printer's name may carry an instance ("queue/instance"); the server knows the queue.
+    const QString printer = m_printer.printerName();
+    const QByteArray queue = printer.section(QLatin1Char('/'), 0, 0).toLocal8Bit();
+    cupsPrintFile(queue.constData(), QFile::encodeName(m_written).constData(), m_printer.docName().toLocal8Bit().constData(),
+                  count, options);
+    cupsFreeOptions(count, options);
+
+    const ipp_status_t status = cupsLastError();
+    if (status >= IPP_STATUS_OK && status <= IPP_STATUS_OK_EVENTS_COMPLETE)
+        return true;
+    if (error) {
+        const QString reason = status >= IPP_STATUS_ERROR_INTERNAL && !printServerReachable()
+                                   ? QStringLiteral("The print server cannot be reached.")
+                                   : QString::fromUtf8(cupsLastErrorString());
+        *error = QStringLiteral("The printer \"%1\" did not take the job: %2").arg(printer, reason);
+    }
+    return false;
+}
+
+// The printer gets its own output file back; our file goes, unless it took the chosen file's place.
+void PrintJob::release()
+{
+    if (m_redirected && m_printer.printerState() != QPrinter::Active) {
+        m_printer.setOutputFileName(m_target);
+        m_redirected = false;
+    }
+    if (!m_written.isEmpty() && m_written != m_destination) {
+        QFile::remove(m_written);
+        m_written.clear();
+    }
+    m_spool.reset();
+}
+
+} // namespace kivo
