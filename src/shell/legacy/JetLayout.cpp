@@ -286,6 +286,12 @@ QString rowFault(const TableShape &table, const unsigned char *row, int length, 
             continue;
         }
         ++varFound;
+    }
+    // Then what each variable column holds: nothing when Null, a text or memo as Jet keeps it.
+    for (size_t i = 0; i < table.columns.size(); ++i) {
+        const ColumnEntry &column = table.columns[i];
+        if (column.fixed || !holds[i])
+            continue;
         const int start = offsets[size_t(column.varNumber)];
         const int size = offsets[size_t(column.varNumber) + 1] - start;
         const bool isNull = !(row[length - mask + column.number / 8] & (1 << (column.number % 8)));
@@ -293,8 +299,17 @@ QString rowFault(const TableShape &table, const unsigned char *row, int length, 
             return QStringLiteral("marks its column %1 as Null, yet holds %2 bytes for it")
                 .arg(column.name, QString::number(size));
         }
+        const unsigned char *value = row + start;
+        // Jet 4 keeps a text as UCS-2, two bytes a character, unless it starts with FF FE (one byte
+        // a character); no text is longer than its column allows.
+        const bool compressed = size >= 2 && value[0] == 0xff && value[1] == 0xfe;
+        if (column.type == Text && ((!table.jet3 && !compressed && size % 2 != 0)
+                                    || (column.size > 0 && size > column.size + (table.jet3 ? 0 : 2)))) {
+            return QStringLiteral("has %1 bytes in its column %2, which are no text of it")
+                .arg(QString::number(size), column.name);
+        }
         if (!isNull && size > 0 && (column.type == Memo || column.type == Ole)) {
-            const QString fault = memoFault(table, column, row + start, size, pages);
+            const QString fault = memoFault(table, column, value, size, pages);
             if (!fault.isEmpty())
                 return fault;
         }
