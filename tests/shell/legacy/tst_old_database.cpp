@@ -457,6 +457,8 @@ void TestOldDatabase::rowsOrDefinitionAtOddsWithTheirBytesAreRefused_data()
                                        << second + u"has offsets of its variable columns that do not rise within its bytes"_qs;
     QTest::newRow("offsets that end past the data")
         << u"offset past data"_qs << second + u"ends its variable columns at byte 42, not where its data ends (byte 39)"_qs;
+    QTest::newRow("an offset moved within the texts")
+        << u"offset moved"_qs << second + u"has 1 bytes in its column Sex, which are no text of it"_qs;
     QTest::newRow("fixed column outside the row") << u"fixed outside"_qs << second + u"has its column AgeM outside its bytes"_qs;
     QTest::newRow("a row that leaves out a name")
         << u"older without names"_qs
@@ -524,6 +526,8 @@ void TestOldDatabase::rowsOrDefinitionAtOddsWithTheirBytesAreRefused()
         put(offsetAt(1), offset(2) + 1);
     } else if (damage == u"offset past data"_qs) {
         put(offsetAt(4), offset(4) + 3);
+    } else if (damage == u"offset moved"_qs) {
+        put(offsetAt(2), offset(2) + 2);
     } else if (damage == u"fixed outside"_qs) {
         put(offsetAt(0), 2 + 6);
     } else if (damage == u"same id"_qs) {
