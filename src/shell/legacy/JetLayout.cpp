@@ -116,6 +116,21 @@ QString definitionFault(const TableShape &table)
     }
     std::vector<const ColumnEntry *> byNumber(size_t(table.mostColumns), nullptr);
     std::vector<const ColumnEntry *> bySlot(size_t(qMax(table.varSlots, 0)), nullptr);
+    // A column's number, among all the table's columns or among its variable ones, lies within
+    // their count and is no other column's.
+    const auto takeNumber = [](std::vector<const ColumnEntry *> &taken, int number, const ColumnEntry &column,
+                               const QString &which) -> QString {
+        if (number < 0 || number >= int(taken.size())) {
+            return QStringLiteral("its column %1 has the %2 %3, past the table's %4")
+                .arg(column.name, which, QString::number(number), QString::number(taken.size()));
+        }
+        if (const ColumnEntry *other = taken[size_t(number)]) {
+            return QStringLiteral("its columns %1 and %2 have the same %3, %4")
+                .arg(other->name, column.name, which, QString::number(number));
+        }
+        taken[size_t(number)] = &column;
+        return {};
+    };
     QSet<QString> names;
     std::vector<const ColumnEntry *> fixed;
     for (const ColumnEntry &column : table.columns) {
@@ -134,28 +149,16 @@ QString definitionFault(const TableShape &table)
             return QStringLiteral("%1 takes %2 bytes, where its type takes %3")
                 .arg(named, QString::number(column.size), QString::number(sizeOfType(column.type)));
         }
-        if (column.number < 0 || column.number >= table.mostColumns) {
-            return QStringLiteral("%1 has the number %2, past the table's %3 columns")
-                .arg(named, QString::number(column.number), QString::number(table.mostColumns));
-        }
-        if (const ColumnEntry *other = byNumber[size_t(column.number)]) {
-            return QStringLiteral("its columns %1 and %2 have the same number, %3")
-                .arg(other->name, column.name, QString::number(column.number));
-        }
-        byNumber[size_t(column.number)] = &column;
+        QString fault = takeNumber(byNumber, column.number, column, QStringLiteral("number"));
+        if (!fault.isEmpty())
+            return fault;
         if (column.fixed) {
             fixed.push_back(&column);
             continue;
         }
-        if (column.varNumber < 0 || column.varNumber >= table.varSlots) {
-            return QStringLiteral("%1 has the variable column number %2, past the table's %3")
-                .arg(named, QString::number(column.varNumber), QString::number(table.varSlots));
-        }
-        if (const ColumnEntry *other = bySlot[size_t(column.varNumber)]) {
-            return QStringLiteral("its columns %1 and %2 have the same variable column number, %3")
-                .arg(other->name, column.name, QString::number(column.varNumber));
-        }
-        bySlot[size_t(column.varNumber)] = &column;
+        fault = takeNumber(bySlot, column.varNumber, column, QStringLiteral("variable column number"));
+        if (!fault.isEmpty())
+            return fault;
     }
     std::sort(fixed.begin(), fixed.end(),
               [](const ColumnEntry *a, const ColumnEntry *b) { return a->fixedOffset < b->fixedOffset; });
