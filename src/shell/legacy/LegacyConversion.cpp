@@ -306,7 +306,10 @@ void LegacyConversion::Load_Old_People(OldDatabase &oldDb)
 {
     try {
         m_people.clear();
-        const OldTable people = oldDb.readTable(QStringLiteral("People"));
+        // A person is known by the old pupil id, kept once, and by the names.
+        const OldTable people = oldDb.readTable(
+            QStringLiteral("People"),
+            {{QStringLiteral("ID"), QStringLiteral("Surname"), QStringLiteral("Forename")}, QStringLiteral("ID")});
         for (const QVariantList &row : people.rows) {
             const auto field = [&](const QString &column) { return fieldOf(people, row, column); };
             Person person;
@@ -413,8 +416,9 @@ const LegacyConversion::OldResults &LegacyConversion::oldResults(OldDatabase &ol
     auto found = m_oldResults.find(table);
     if (found == m_oldResults.end()) {
         OldResults results;
-        results.table = oldDb.readTable(table);
+        // One row a pupil, found by the pupil id.
         const QString idColumn = QStringLiteral("Pupil ID");
+        results.table = oldDb.readTable(table, {{idColumn}, idColumn});
         for (int i = 0; i < results.table.rows.size(); ++i) {
             const QVariant id = fieldOf(results.table, results.table.rows.at(i), idColumn);
             const QString key = pupilKey(id);

@@ -22,6 +22,15 @@ struct OldTable
     int column(const QString &name) const;
 };
 
+// What the old product's schema asks of every row of a table beyond its columns: the columns
+// that identify a row, which no row leaves out, and the column whose value no two rows share
+// (Null shares nothing). A Jet row that breaks either can only come from damage.
+struct RowRules
+{
+    QStringList everyRowHolds;
+    QString uniqueKey;
+};
+
 // An old database, opened read-only: nothing that reads it ever writes to its file.
 class OldDatabase
 {
@@ -34,8 +43,9 @@ public:
     // The user tables, system tables left out.
     virtual QStringList tableNames() = 0;
     // Throws kivo::TracedError naming the table when the database has none of that name
-    // (compared without regard to case).
-    virtual OldTable readTable(const QString &name) = 0;
+    // (compared without regard to case). An SQLite file's rows hold every column, and its own
+    // schema keeps its keys; a Jet file's rows are held to the rules.
+    virtual OldTable readTable(const QString &name, const RowRules &rules = {}) = 0;
 
     bool hasTable(const QString &name);
 

@@ -1,12 +1,15 @@
 #include "shell/legacy/OldJetDatabase.h"
 
 #include "library/TracedError.h"
+#include "shell/legacy/JetLayout.h"
 #include "shell/legacy/ReadingChild.h"
 
 #include <QDataStream>
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
+#include <QHash>
 #include <QScopeGuard>
 #include <QTime>
 
@@ -56,6 +59,7 @@ class JetFile
 public:
     explicit JetFile(const QString &path)
         : m_path(path)
+        , m_file(path)
     {
         // libmdb converts text as MDBICONV and MDB_JET3_CHARSET say when they are set. This reader
         // wants UTF-8 from the Unicode of Jet 4 and from the code page that a Jet 3 header names,
@@ -75,6 +79,8 @@ public:
                               path);
             }
             m_pageCount = size / pageSize;
+            if (!m_file.open(QIODevice::ReadOnly))
+                throw TracedError(53, oldDatabaseSource(), QStringLiteral("File not found: %1").arg(path));
             mdb_set_bind_size(m_mdb, BindSize);
             mdb_set_boolean_fmt_numbers(m_mdb);
             checkCatalog();
@@ -107,21 +113,28 @@ public:
         return names;
     }
 
-    // The columns and rows of the table of exactly that name.
-    void readTable(const QString &name, QStringList &columnNames, QList<QVariantList> &rows) const;
+    // The columns and rows of the table of exactly that name, each row held to the rules.
+    void readTable(const QString &name, const RowRules &rules, QStringList &columnNames,
+                   QList<QVariantList> &rows) const;
 
 private:
     // The catalog's own table, read whole: a catalog cut short would only lose tables.
     void checkCatalog() const;
-    // The table's definition and columns, once the pages that hold its rows are known to lie
-    // inside the file; null when libmdb cannot read the definition.
+    // The table's definition and columns, once the pages of the definition and those that hold
+    // its rows are known to lie inside the file and its column entries to agree; null when
+    // libmdb cannot read the definition.
     MdbTableDef *openTable(MdbCatalogEntry *entry, const QString &what) const;
-    // Fetches every row, calling `onRow` after each; throws unless each row holds the table's
-    // columns and the rows are as many as the definition says.
-    void fetchAll(MdbTableDef *table, const QString &what, const std::function<void()> &onRow) const;
+    void checkDefinitionPages(guint32 first, const QString &what) const;
+    jet::TableShape shapeOf(MdbTableDef *table) const;
+    // Fetches every row, calling `onRow` after each; throws unless each row agrees with its
+    // bytes and holds the columns named, and the rows are as many as the definition says.
+    void fetchAll(MdbTableDef *table, const QString &what, const std::vector<bool> &required,
+                  const std::function<void()> &onRow) const;
     void requirePage(guint32 page, const QString &what) const;
+    QByteArray page(quint32 number) const;
 
     QString m_path;
+    mutable QFile m_file;
     MdbHandle *m_mdb = nullptr;
     qint64 m_pageCount = 0;
 };
@@ -138,10 +151,16 @@ void JetFile::requirePage(guint32 page, const QString &what) const
 MdbTableDef *JetFile::openTable(MdbCatalogEntry *entry, const QString &what) const
 {
     requirePage(guint32(entry->table_pg), what);
+    checkDefinitionPages(guint32(entry->table_pg), what);
     MdbTableDef *table = mdb_read_table(entry);
     if (!table || !mdb_read_columns(table)) {
         mdb_free_tabledef(table);
         return nullptr;
+    }
+    const QString fault = jet::definitionFault(shapeOf(table));
+    if (!fault.isEmpty()) {
+        mdb_free_tabledef(table);
+        refuseDamaged(QStringLiteral("the definition of %1 contradicts itself: %2").arg(what, fault), m_path);
     }
     gint32 page = 0;
     while ((page = gint32(mdb_map_find_next(m_mdb, table->usage_map, guint(table->map_sz), guint32(page)))) > 0) {
@@ -155,14 +174,75 @@ MdbTableDef *JetFile::openTable(MdbCatalogEntry *entry, const QString &what) con
     return table;
 }
 
-void JetFile::fetchAll(MdbTableDef *table, const QString &what, const std::function<void()> &onRow) const
+QByteArray JetFile::page(quint32 number) const
+{
+    const qint64 size = m_mdb->fmt->pg_size;
+    if (number >= m_pageCount || !m_file.seek(qint64(number) * size))
+        return {};
+    return m_file.read(size);
+}
+
+// A definition that goes on over more pages than its first names each next one in the page
+// before it; each must be a page of a table definition, or its columns are read from bytes of
+// something else.
+void JetFile::checkDefinitionPages(guint32 first, const QString &what) const
+{
+    QList<guint32> seen{first};
+    guint32 number = first;
+    QByteArray definition;
+    for (;;) {
+        const QByteArray bytes = page(number);
+        if (bytes.size() < 8)
+            return; // libmdb refuses what it cannot read
+        definition += number == first ? bytes : bytes.mid(8);
+        const guint32 next = qFromLittleEndian<quint32>(bytes.constData() + 4);
+        if (next == 0) {
+            const QString fault = jet::definitionBytesFault(definition, m_mdb->f->jet_version == MDB_VER_JET3);
+            if (!fault.isEmpty())
+                refuseDamaged(QStringLiteral("the definition of %1 contradicts itself: %2").arg(what, fault), m_path);
+            return;
+        }
+        requirePage(next, what);
+        if (seen.contains(next) || page(next).at(0) != 0x02) {
+            refuseDamaged(QStringLiteral("the definition of %1 goes on at page %2, which is no further page of it")
+                              .arg(what, QString::number(next)),
+                          m_path);
+        }
+        seen << next;
+        number = next;
+    }
+}
+
+jet::TableShape JetFile::shapeOf(MdbTableDef *table) const
 {
     MdbHandle *mdb = m_mdb;
+    jet::TableShape shape;
+    shape.jet3 = mdb->f->jet_version == MDB_VER_JET3;
+    shape.pageSize = int(mdb->fmt->pg_size);
+    shape.varSlots = int(table->num_var_cols);
+    const QByteArray first = page(guint32(table->entry->table_pg));
+    if (first.size() == shape.pageSize) {
+        shape.mostColumns = qFromLittleEndian<quint16>(first.constData() + mdb->fmt->tab_num_cols_offset - 4);
+    }
+    for (guint i = 0; i < table->num_cols; ++i) {
+        const auto *column = static_cast<const MdbColumn *>(g_ptr_array_index(table->columns, i));
+        shape.columns.push_back({QString::fromUtf8(column->name), column->col_type, column->col_num,
+                                 int(column->var_col_num), column->fixed_offset, column->col_size,
+                                 column->is_fixed != 0});
+    }
+    return shape;
+}
+
+void JetFile::fetchAll(MdbTableDef *table, const QString &what, const std::vector<bool> &required,
+                       const std::function<void()> &onRow) const
+{
+    MdbHandle *mdb = m_mdb;
+    const jet::TableShape shape = shapeOf(table);
     // The most columns a row of the table can hold, deleted ones included, from its definition.
-    int mostColumns = -1;
-    if (mdb_read_pg(mdb, table->entry->table_pg) == mdb->fmt->pg_size)
-        mostColumns = mdb_get_int16(mdb->pg_buf, mdb->fmt->tab_num_cols_offset - 4);
-    const bool jet3 = mdb->f->jet_version == MDB_VER_JET3;
+    const int mostColumns = shape.mostColumns;
+    const bool jet3 = shape.jet3;
+    const jet::PageReader pages = [this](quint32 number) { return page(number); };
+    std::vector<bool> holds;
 
     unsigned int count = 0;
     mdb_rewind_table(table);
@@ -181,6 +261,16 @@ void JetFile::fetchAll(MdbTableDef *table, const QString &what, const std::funct
                               .arg(QString::number(count), what, QString::number(held),
                                    QString::number(table->num_cols)),
                           m_path);
+        }
+        const QString fault = jet::rowFault(shape, mdb->pg_buf + start, int(length), pages, holds);
+        if (!fault.isEmpty())
+            refuseDamaged(QStringLiteral("row %1 of %2 %3").arg(QString::number(count), what, fault), m_path);
+        for (size_t i = 0; i < required.size(); ++i) {
+            if (required[i] && !holds[i]) {
+                refuseDamaged(QStringLiteral("row %1 of %2 leaves out its column %3, which every row of the table holds")
+                                  .arg(QString::number(count), what, shape.columns[i].name),
+                              m_path);
+            }
         }
         onRow();
     }
@@ -205,7 +295,7 @@ void JetFile::checkCatalog() const
                           QStringLiteral("The Jet file's catalog cannot be read: %1").arg(m_path));
     }
     try {
-        fetchAll(table, catalogWhat(), [] {});
+        fetchAll(table, catalogWhat(), {}, [] {});
     } catch (...) {
         mdb_free_tabledef(table);
         throw;
@@ -213,7 +303,8 @@ void JetFile::checkCatalog() const
     mdb_free_tabledef(table);
 }
 
-void JetFile::readTable(const QString &name, QStringList &columnNames, QList<QVariantList> &rows) const
+void JetFile::readTable(const QString &name, const RowRules &rules, QStringList &columnNames,
+                        QList<QVariantList> &rows) const
 {
     MdbHandle *mdb = m_mdb;
     MdbCatalogEntry *entry = mdb_get_catalogentry_by_name(mdb, name.toUtf8().constData());
@@ -234,7 +325,17 @@ void JetFile::readTable(const QString &name, QStringList &columnNames, QList<QVa
         mdb_bind_column(table, i + 1, buffers[size_t(i)].data(), &lengths[size_t(i)]);
     }
 
-    fetchAll(table, tableWhat(name), [&] {
+    std::vector<bool> required(columnCount, false);
+    for (int i = 0; i < count; ++i)
+        required[size_t(i)] = rules.everyRowHolds.contains(columnNames.at(i), Qt::CaseInsensitive);
+    int key = -1;
+    for (int i = 0; i < count && !rules.uniqueKey.isEmpty(); ++i) {
+        if (columnNames.at(i).compare(rules.uniqueKey, Qt::CaseInsensitive) == 0)
+            key = i;
+    }
+    QHash<QString, int> rowOfKey;
+
+    fetchAll(table, tableWhat(name), required, [&] {
         QVariantList row;
         row.reserve(count);
         for (int i = 0; i < count; ++i) {
@@ -264,6 +365,17 @@ void JetFile::readTable(const QString &name, QStringList &columnNames, QList<QVa
             default: row << QVariant(QString::fromUtf8(text, length)); break; // Text, Memo, GUID
             }
         }
+        if (key >= 0 && !row.at(key).isNull()) {
+            const QString value = row.at(key).toString();
+            const auto earlier = rowOfKey.constFind(value);
+            if (earlier != rowOfKey.cend()) {
+                refuseDamaged(QStringLiteral("rows %1 and %2 of %3 have the same %4, %5, which no two rows share")
+                                  .arg(QString::number(earlier.value() + 1), QString::number(rows.size() + 1),
+                                       tableWhat(name), columnNames.at(key), value),
+                              m_path);
+            }
+            rowOfKey.insert(value, int(rows.size()));
+        }
         rows << row;
     });
 }
@@ -284,7 +396,7 @@ OldJetDatabase::OldJetDatabase(const QString &path, const ReadingLimits &limits)
     in >> m_format >> m_tableNames;
 }
 
-OldTable OldJetDatabase::readTable(const QString &name)
+OldTable OldJetDatabase::readTable(const QString &name, const RowRules &rules)
 {
     OldTable result;
     for (const QString &existing : m_tableNames) {
@@ -299,7 +411,7 @@ OldTable OldJetDatabase::readTable(const QString &name)
         [&](QDataStream &out) {
             QStringList columns;
             QList<QVariantList> rows;
-            JetFile(path()).readTable(result.name, columns, rows);
+            JetFile(path()).readTable(result.name, rules, columns, rows);
             out << columns << rows;
         },
         m_limits, tableWhat(result.name), path());

@@ -23,7 +23,7 @@ public:
 
     QString format() const override { return m_format; }
     QStringList tableNames() override { return m_tableNames; }
-    OldTable readTable(const QString &name) override;
+    OldTable readTable(const QString &name, const RowRules &rules = {}) override;
 
     // A Jet Date/Time (days since 30/12/1899, the time as the fraction) as the text a day-first
     // system shows for it: "dd/mm/yyyy", with " hh:mm:ss" when it has a time of day, or the

@@ -91,7 +91,7 @@ QStringList OldSqliteDatabase::tableNames()
     }
 }
 
-OldTable OldSqliteDatabase::readTable(const QString &name)
+OldTable OldSqliteDatabase::readTable(const QString &name, const RowRules &)
 {
     OldTable table;
     for (const QString &existing : tableNames()) {

@@ -17,7 +17,7 @@ public:
 
     QString format() const override { return QStringLiteral("SQLite"); }
     QStringList tableNames() override;
-    OldTable readTable(const QString &name) override;
+    OldTable readTable(const QString &name, const RowRules &rules = {}) override;
 
 private:
     void check();

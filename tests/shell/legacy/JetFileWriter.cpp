@@ -56,6 +56,13 @@ bool isEndlessMemo(const QVariant &value)
     return value.metaType() == QMetaType::fromType<EndlessMemo>();
 }
 
+// An ApartMemo once its page is made: where its part lies and how long it is.
+struct PlacedMemo
+{
+    quint32 pointer = 0;
+    int length = 0;
+};
+
 int fixedSize(Type type)
 {
     switch (type) {
@@ -206,6 +213,14 @@ QByteArray rowBytes(const Format &format, const QList<Column> &columns, const QV
         varOffsets << int(row.size());
         if (!present)
             continue;
+        if (column.type == Type::Memo && value.metaType() == QMetaType::fromType<PlacedMemo>()) {
+            const PlacedMemo placed = value.value<PlacedMemo>();
+            QByteArray header(12, '\0');
+            put32(header, 0, quint32(placed.length) | 0x40000000u); // one part, on a page of memos
+            put32(header, 4, placed.pointer);
+            row.append(header);
+            continue;
+        }
         if (column.type == Type::Memo && isEndlessMemo(value)) {
             QByteArray header(12, '\0');
             put32(header, 0, 16); // no flags: a chain of parts on other pages
@@ -470,9 +485,29 @@ QByteArray jetFile(Format format, const QList<Table> &tables)
     QList<QList<int>> owned;
     owned << b.placeRows(catalogPage, catalogRows);
     for (int i = 0; i < tables.size(); ++i) {
+        const Table &table = tables.at(i);
         QList<QByteArray> rows;
-        for (const QVariantList &values : tables.at(i).rows)
-            rows << rowBytes(format, tables.at(i).columns, values);
+        for (qsizetype r = 0; r < table.rows.size(); ++r) {
+            QVariantList values = table.rows.at(r);
+            // Each ApartMemo on a page of memos of its own, as the one row there.
+            for (QVariant &value : values) {
+                if (value.metaType() != QMetaType::fromType<ApartMemo>())
+                    continue;
+                const QByteArray text = textFor(format, value.value<ApartMemo>().text);
+                const int memoPage = b.newPage(0x01);
+                QByteArray &page = b.page(memoPage);
+                if (!format.jet3)
+                    std::memcpy(page.data() + 4, "LVAL", 4);
+                const int start = format.pageSize() - int(text.size());
+                std::memcpy(page.data() + start, text.constData(), size_t(text.size()));
+                put16(page, format.dataHeader(), quint16(start));
+                put16(page, format.rowCountAt(), 1);
+                value = QVariant::fromValue(PlacedMemo{quint32(memoPage << 8), int(text.size())});
+            }
+            const bool older = r < table.olderRows;
+            rows << rowBytes(format, older ? table.columns.mid(0, table.olderColumns) : table.columns,
+                             older ? values.mid(0, table.olderColumns) : values);
+        }
         owned << b.placeRows(definitionPages.at(i), rows);
     }
     const int bitmapBytes = qMax(format.usageMapBytes(), (b.count() + 7) / 8);
@@ -538,6 +573,41 @@ int rowsOnPage(const QByteArray &file, int page)
     quint16 count = 0;
     std::memcpy(&count, file.constData() + page * format.pageSize() + format.rowCountAt(), 2);
     return count;
+}
+
+Place rowOf(const QByteArray &file, int page, int row)
+{
+    const Format format{file.at(0x14) == 0};
+    const int base = page * format.pageSize();
+    const auto offset = [&](int at) {
+        quint16 v = 0;
+        std::memcpy(&v, file.constData() + base + at, 2);
+        return v & 0x1fff;
+    };
+    const int start = offset(format.dataHeader() + 2 * row);
+    const int end = row == 0 ? format.pageSize() : offset(format.dataHeader() + 2 * (row - 1));
+    return {base + start, end - start};
+}
+
+Place columnEntryOf(const QByteArray &file, int index, int column)
+{
+    const Format format{file.at(0x14) == 0};
+    const int entrySize = format.jet3 ? 18 : 25;
+    const int entriesAt = 43 + (format.jet3 ? 0 : 20); // no indexes: the entries follow the counts
+    return {(3 + index) * format.pageSize() + entriesAt + column * entrySize, entrySize};
+}
+
+QList<int> definitionPages(const QByteArray &file, int index)
+{
+    const Format format{file.at(0x14) == 0};
+    QList<int> pages{3 + index};
+    for (;;) {
+        quint32 next = 0;
+        std::memcpy(&next, file.constData() + pages.last() * format.pageSize() + 4, 4);
+        if (next == 0)
+            return pages;
+        pages << int(next);
+    }
 }
 
 QByteArray endlessProperties(bool keepingEach)

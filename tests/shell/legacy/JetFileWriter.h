@@ -30,6 +30,12 @@ struct EndlessMemo
 {
 };
 
+// A Memo value kept apart from its row, in one part on a page of memos of its own.
+struct ApartMemo
+{
+    QString text;
+};
+
 struct Column
 {
     QString name;
@@ -43,8 +49,12 @@ struct Table
     QList<Column> columns;
     // One value a column; a null QVariant is Null. Date/Time takes a QDateTime, a QDate or a
     // double (days since 30/12/1899); Yes/No takes a bool; OLE Object takes bytes; Memo also
-    // takes an EndlessMemo.
+    // takes an EndlessMemo or an ApartMemo.
     QList<QVariantList> rows;
+    // The first `olderRows` rows were written when the table had only its first `olderColumns`
+    // columns, the others having been added at the end since: those rows hold no more.
+    int olderRows = 0;
+    int olderColumns = 0;
     // The table's properties as the catalog keeps them (a "KKD" block); empty for none.
     QByteArray properties = {};
 };
@@ -63,6 +73,18 @@ QByteArray withLostUsageMap(QByteArray file, int index);
 QList<int> dataPages(const QByteArray &file, int index);
 // How many rows a data page holds.
 int rowsOnPage(const QByteArray &file, int page);
+// Where a row of a data page lies in the file, and its length.
+struct Place
+{
+    int at = 0;
+    int length = 0;
+};
+Place rowOf(const QByteArray &file, int page, int row);
+// Where the entry of a column (by its position in the table) lies in the definition of the
+// table at `index`; the entries lie on the definition's first page.
+Place columnEntryOf(const QByteArray &file, int index, int column);
+// The pages of the definition of the table at `index`, its first page first.
+QList<int> definitionPages(const QByteArray &file, int index);
 
 // A table's properties (Table::properties) that send a reader's parser of them round without end:
 // at each round it keeps a new empty set of properties, or only warns of a record it does not know.
@@ -76,3 +98,4 @@ bool writeJet4File(const QString &path, const QList<Table> &tables);
 } // namespace jetfile
 
 Q_DECLARE_METATYPE(jetfile::EndlessMemo)
+Q_DECLARE_METATYPE(jetfile::ApartMemo)

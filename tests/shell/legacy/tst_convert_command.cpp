@@ -234,6 +234,7 @@ class TestConvertCommand : public QObject
 private slots:
     void initTestCase();
     void installedConvertedDatabaseIsEmpty();
+    void convertsAJetFile_data();
     void convertsAJetFile();
     void convertsTheSqliteFixture();
     void refusedOldFileLeavesEverythingAsItWas_data();
@@ -273,13 +274,32 @@ void TestConvertCommand::installedConvertedDatabaseIsEmpty()
     QCOMPARE(db.columnNames(u"Jun_Segments_Data"_qs).size(), 2 * 41 + 2);
 }
 
+void TestConvertCommand::convertsAJetFile_data()
+{
+    QTest::addColumn<bool>("olderRows");
+    QTest::newRow("rows of every column") << false;
+    // O'Neil and Çelik were written before the Secondary set's columns were added to People.
+    QTest::newRow("older rows short of the columns added since") << true;
+}
+
 void TestConvertCommand::convertsAJetFile()
 {
+    QFETCH(bool, olderRows);
     QTemporaryDir dir;
     const QString old = dir.filePath(u"ostra_data.mdb"_qs);
     const QString folder = dir.filePath(u"data"_qs);
     QVERIFY(QDir().mkpath(folder));
-    QVERIFY(jetfile::writeJet4File(old, oldProductDatabase()));
+    QList<jetfile::Table> tables = oldProductDatabase();
+    if (olderRows) {
+        jetfile::Table &people = tables[0];
+        QCOMPARE(people.name, u"People"_qs);
+        people.olderRows = 2;
+        people.olderColumns = int(std::find_if(people.columns.cbegin(), people.columns.cend(),
+                                               [](const jetfile::Column &c) { return c.name == u"SegmentsSecondary"_qs; })
+                                  - people.columns.cbegin());
+        QVERIFY(people.olderColumns < people.columns.size());
+    }
+    QVERIFY(jetfile::writeJet4File(old, tables));
     const QByteArray before = digestOf(old);
 
     const Run run = convert({old, folder});
@@ -391,6 +411,19 @@ void TestConvertCommand::refusedOldFileLeavesEverythingAsItWas_data()
         << u"The old database is damaged: the table People of the Jet file holds 3 rows by its definition, but 0 "
            "could be read: %1"_qs
         << true;
+    QTest::newRow("Jet file with a person's column count lowered")
+        << u"count lowered"_qs << false
+        << u"The old database is damaged: row 1 of the table People of the Jet file %1: %2"_qs << true;
+    QTest::newRow("Jet file with a page of results copied over another of as many rows")
+        << u"results page copied"_qs << false
+        << u"The old database is damaged: rows 1 and %1 of the table 1_Rhymes of the Jet file have the same Pupil ID, "
+           "11, which no two rows share: %2"_qs
+        << true;
+    QTest::newRow("Jet file whose results table's definition goes on at a zeroed page")
+        << u"definition zeroed"_qs << true
+        << u"The old database is damaged: the definition of the table 1_Rhymes of the Jet file goes on at page %1, "
+           "which is no further page of it: %2"_qs
+        << true;
     QTest::newRow("SQLite file with a page of persons overwritten")
         << u"damaged sqlite"_qs << false
         << u"The old database is damaged: the SQLite file fails its check (NUMERIC value in People.Sex): %1"_qs << false;
@@ -429,6 +462,37 @@ void TestConvertCommand::refusedOldFileLeavesEverythingAsItWas()
             const QList<int> pages = jetfile::dataPages(bytes, 0); // People comes first
             QCOMPARE(pages.size(), 1);
             bytes.replace(pages.at(0) * 4096, 4096, QByteArray(4096, '\0'));
+        }
+        QVERIFY(jetfile::writeFile(old, bytes));
+    } else if (kind == u"count lowered"_qs || kind == u"results page copied"_qs || kind == u"definition zeroed"_qs) {
+        QList<jetfile::Table> tables = oldProductDatabase();
+        const int rhymes = int(std::find_if(tables.cbegin(), tables.cend(),
+                                            [](const jetfile::Table &table) { return table.name == u"1_Rhymes"_qs; })
+                               - tables.cbegin());
+        // Results of pupils no person names, over pages of as many rows each.
+        for (int id = 100; id < 140; ++id) {
+            QVariantList row = tables[rhymes].rows.at(0);
+            row[0] = id;
+            tables[rhymes].rows << row;
+        }
+        QByteArray bytes = jetfile::jet4File(tables);
+        if (kind == u"count lowered"_qs) {
+            // O'Neil's row says it holds 8 of the 35 columns its bytes hold.
+            const jetfile::Place row = jetfile::rowOf(bytes, jetfile::dataPages(bytes, 0).at(0), 0);
+            bytes[row.at] = 8;
+            message = message.arg(u"ends its variable columns at byte 1919, not where its data ends (byte 177)"_qs, u"%1"_qs);
+        } else if (kind == u"results page copied"_qs) {
+            const QList<int> pages = jetfile::dataPages(bytes, rhymes);
+            QVERIFY(pages.size() >= 3);
+            const int onFirst = jetfile::rowsOnPage(bytes, pages.at(0));
+            QCOMPARE(jetfile::rowsOnPage(bytes, pages.at(1)), onFirst);
+            bytes.replace(pages.at(1) * 4096, 4096, bytes.mid(pages.at(0) * 4096, 4096));
+            message = message.arg(onFirst + 1).arg(u"%1"_qs);
+        } else {
+            const QList<int> pages = jetfile::definitionPages(bytes, rhymes);
+            QVERIFY(pages.size() >= 2);
+            bytes.replace(pages.at(1) * 4096, 4096, QByteArray(4096, '\0'));
+            message = message.arg(pages.at(1)).arg(u"%1"_qs);
         }
         QVERIFY(jetfile::writeFile(old, bytes));
     } else if (kind == u"endless"_qs) {

@@ -55,6 +55,21 @@ jetfile::Table everyType()
              {3, QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), false, QVariant(), QVariant(), QVariant()}}};
 }
 
+// Persons as the old product keeps them, the second with a comment kept apart from its row.
+jetfile::Table persons()
+{
+    return {u"People"_qs,
+            {{u"ID"_qs, Type::LongInteger}, {u"Surname"_qs, Type::Text, 50}, {u"Forename"_qs, Type::Text, 50},
+             {u"Sex"_qs, Type::Text, 1}, {u"TestCode"_qs, Type::Integer}, {u"Comment"_qs, Type::Memo},
+             {u"AgeM"_qs, Type::Single}, {u"Done"_qs, Type::YesNo}},
+            {{1, u"Older"_qs, u"Bob"_qs, u"M"_qs, 1, u"in the row"_qs, 150.5f, true},
+             {2, u"Newer"_qs, u"Ann"_qs, u"F"_qs, 2, QVariant::fromValue(jetfile::ApartMemo{u"kept apart"_qs}), 99.25f,
+              true},
+             {3, u"Third"_qs, u"Cy"_qs, QVariant(), 3, QVariant(), QVariant(), false}}};
+}
+
+const kivo::legacy::RowRules personRules{{u"ID"_qs, u"Surname"_qs, u"Forename"_qs}, u"ID"_qs};
+
 // This process's largest address space so far, in bytes (VmPeak), or -1.
 qint64 peakAddressSpace()
 {
@@ -87,6 +102,10 @@ private slots:
     void missingTableIsNamed();
     void damagedJetFileIsRefused_data();
     void damagedJetFileIsRefused();
+    void olderRowsShortOfLaterColumnsAreRead_data();
+    void olderRowsShortOfLaterColumnsAreRead();
+    void rowsOrDefinitionAtOddsWithTheirBytesAreRefused_data();
+    void rowsOrDefinitionAtOddsWithTheirBytesAreRefused();
     void runawayReadingIsStopped_data();
     void runawayReadingIsStopped();
     void memoryTooSmallFromOutsideIsNamed();
@@ -386,6 +405,164 @@ void TestOldDatabase::damagedJetFileIsRefused()
         QCOMPARE(table.rows.size(), persons);
         QCOMPARE(table.rows.last(), (QVariantList{qlonglong(persons), u"Surname number %1 of a long list of persons"_qs.arg(persons),
                                                   u"Forename %1"_qs.arg(persons)}));
+    } catch (const kivo::TracedError &e) {
+        QCOMPARE(e.description(), u"The old database is damaged: %1: %2"_qs.arg(why, path));
+        QCOMPARE(e.number(), 3049);
+    }
+}
+
+void TestOldDatabase::olderRowsShortOfLaterColumnsAreRead_data()
+{
+    QTest::addColumn<bool>("jet3");
+    QTest::newRow("Jet 4") << false;
+    QTest::newRow("Jet 3") << true;
+}
+
+void TestOldDatabase::olderRowsShortOfLaterColumnsAreRead()
+{
+    // The first two persons were written when People ended at TestCode: their rows hold only
+    // the columns up to it, and the comment, age and Yes/No added since read as Null and No.
+    QFETCH(bool, jet3);
+    jetfile::Table people = persons();
+    people.olderRows = 2;
+    people.olderColumns = 5;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"old.mdb"_qs);
+    QVERIFY(jetfile::writeFile(path, jet3 ? jetfile::jet3File({people}, 1252) : jetfile::jet4File({people})));
+
+    const OldTable table = kivo::legacy::openOldDatabase(path)->readTable(u"People"_qs, personRules);
+    QCOMPARE(table.rows.size(), 3);
+    QCOMPARE(table.rows.at(0), (QVariantList{qlonglong(1), u"Older"_qs, u"Bob"_qs, u"M"_qs, qlonglong(1), QVariant(),
+                                             QVariant(), qlonglong(0)}));
+    QCOMPARE(table.rows.at(1), (QVariantList{qlonglong(2), u"Newer"_qs, u"Ann"_qs, u"F"_qs, qlonglong(2), QVariant(),
+                                             QVariant(), qlonglong(0)}));
+    QCOMPARE(table.rows.at(2), (QVariantList{qlonglong(3), u"Third"_qs, u"Cy"_qs, QVariant(), qlonglong(3), QVariant(),
+                                             QVariant(), qlonglong(0)}));
+}
+
+void TestOldDatabase::rowsOrDefinitionAtOddsWithTheirBytesAreRefused_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("why"); // what the refusal says; empty: the file reads whole
+    const QString second = u"row 2 of the table People of the Jet file "_qs;
+    QTest::newRow("whole") << u"none"_qs << QString();
+    QTest::newRow("Jet 3 whole") << u"jet 3 none"_qs << QString();
+    QTest::newRow("column count lowered") << u"count"_qs << second + u"says it holds 4 variable columns of its 3 columns"_qs;
+    QTest::newRow("Jet 3, column count lowered")
+        << u"jet 3 count"_qs << second + u"says it holds 4 variable columns of its 3 columns"_qs;
+    QTest::newRow("null mask") << u"null mask"_qs << second + u"marks its column Surname as Null, yet holds 7 bytes for it"_qs;
+    QTest::newRow("Jet 3, null mask")
+        << u"jet 3 null mask"_qs << second + u"marks its column Surname as Null, yet holds 5 bytes for it"_qs;
+    QTest::newRow("offsets that fall") << u"offset falls"_qs
+                                       << second + u"has offsets of its variable columns that do not rise within its bytes"_qs;
+    QTest::newRow("offsets that end past the data")
+        << u"offset past data"_qs << second + u"ends its variable columns at byte 42, not where its data ends (byte 39)"_qs;
+    QTest::newRow("an offset moved within the texts")
+        << u"offset moved"_qs << second + u"has 1 bytes in its column Sex, which are no text of it"_qs;
+    QTest::newRow("fixed column outside the row") << u"fixed outside"_qs << second + u"has its column AgeM outside its bytes"_qs;
+    QTest::newRow("a row that leaves out a name")
+        << u"older without names"_qs
+        << u"row 1 of the table People of the Jet file leaves out its column Forename, which every row of the table holds"_qs;
+    QTest::newRow("two rows with one ID")
+        << u"same id"_qs << u"rows 1 and 2 of the table People of the Jet file have the same ID, 1, which no two rows share"_qs;
+    const QString memo = second + u"has a memo in its column Comment whose pointer leads to row %1 of page %2, %3"_qs;
+    QTest::newRow("memo pointer past the end of the file") << u"memo past end"_qs << memo.arg(0).arg(999).arg(u"past the end of the file"_qs);
+    QTest::newRow("memo pointer to a row its page does not hold")
+        << u"memo row"_qs << memo.arg(u"3"_qs, u"%1"_qs, u"a row that the page does not hold"_qs);
+    QTest::newRow("memo pointer to a definition") << u"memo definition"_qs << memo.arg(0).arg(3).arg(u"a page that holds no memo"_qs);
+    const QString definition = u"the definition of the table People of the Jet file contradicts itself: "_qs;
+    QTest::newRow("two columns with one variable column number")
+        << u"same slot"_qs << definition + u"its columns Surname and Forename have the same variable column number, 0"_qs;
+    QTest::newRow("a variable column number past the table's")
+        << u"slot past"_qs << definition + u"its column Sex has the variable column number 9, past the table's 4"_qs;
+    QTest::newRow("a type Jet does not know") << u"type"_qs << definition + u"its column TestCode has a type that Jet does not know (13)"_qs;
+    QTest::newRow("a definition going on at a zeroed page")
+        << u"definition page zeroed"_qs
+        << u"the definition of the table Wide of the Jet file goes on at page %1, which is no further page of it"_qs;
+}
+
+void TestOldDatabase::rowsOrDefinitionAtOddsWithTheirBytesAreRefused()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, why);
+    const bool jet3 = damage.startsWith(u"jet 3 "_qs);
+    if (jet3)
+        damage = damage.mid(6);
+    jetfile::Table people = persons();
+    if (jet3)
+        people.rows[1][5] = u"in the row"_qs;
+    if (damage == u"older without names"_qs) {
+        people.olderRows = 1;
+        people.olderColumns = 2;
+    }
+    // A table whose definition goes on over a second page.
+    jetfile::Table wide{u"Wide"_qs, {}, {}};
+    for (int i = 1; i <= 90; ++i)
+        wide.columns << Column{u"A column with a long name, number %1"_qs.arg(i), Type::Text, 20};
+    QByteArray bytes = jet3 ? jetfile::jet3File({people, wide}, 1252) : jetfile::jet4File({people, wide});
+    const int pageSize = jet3 ? 2048 : 4096;
+    const int countSize = jet3 ? 1 : 2;
+    const jetfile::Place row = jetfile::rowOf(bytes, jetfile::dataPages(bytes, 0).at(0), 1);
+    const int end = row.at + row.length; // the null mask is the row's last byte
+    // The offset of a variable column (the last, 4, where their data ends), counted from the end.
+    const auto offsetAt = [&](int i) { return end - 1 - 2 * countSize - countSize * i; };
+    const auto put = [&](int at, int value) {
+        bytes[at] = char(value & 0xff);
+        if (countSize == 2)
+            bytes[at + 1] = char(value >> 8);
+    };
+    const auto offset = [&](int i) {
+        return countSize == 1 ? quint8(bytes.at(offsetAt(i))) : quint8(bytes.at(offsetAt(i))) | quint8(bytes.at(offsetAt(i) + 1)) << 8;
+    };
+    const int memoAt = row.at + offset(3) + 4; // the pointer of the comment kept apart
+    const jetfile::Place entry = jetfile::columnEntryOf(bytes, 0, 0);
+    const auto entryOf = [&](int column) { return entry.at + column * entry.length; };
+    QString table = u"People"_qs;
+    if (damage == u"count"_qs) {
+        put(row.at, 3);
+    } else if (damage == u"null mask"_qs) {
+        bytes[end - 1] = char(bytes.at(end - 1) & ~0x02);
+    } else if (damage == u"offset falls"_qs) {
+        put(offsetAt(1), offset(2) + 1);
+    } else if (damage == u"offset past data"_qs) {
+        put(offsetAt(4), offset(4) + 3);
+    } else if (damage == u"offset moved"_qs) {
+        put(offsetAt(2), offset(2) + 2);
+    } else if (damage == u"fixed outside"_qs) {
+        put(offsetAt(0), 2 + 6);
+    } else if (damage == u"same id"_qs) {
+        bytes[row.at + countSize] = 1;
+    } else if (damage.startsWith(u"memo"_qs)) {
+        const int memoPage = (quint8(bytes.at(memoAt + 1)) | quint8(bytes.at(memoAt + 2)) << 8);
+        const quint32 pointer = damage == u"memo past end"_qs ? 999u << 8
+            : damage == u"memo row"_qs                        ? quint32(memoPage << 8 | 3)
+                                                              : 3u << 8;
+        for (int i = 0; i < 4; ++i)
+            bytes[memoAt + i] = char((pointer >> (8 * i)) & 0xff);
+        why = why.arg(memoPage);
+    } else if (damage == u"same slot"_qs) {
+        bytes[entryOf(2) + (jet3 ? 3 : 7)] = 0;
+    } else if (damage == u"slot past"_qs) {
+        bytes[entryOf(3) + (jet3 ? 3 : 7)] = 9;
+    } else if (damage == u"type"_qs) {
+        bytes[entryOf(4)] = 0x0d;
+    } else if (damage == u"definition page zeroed"_qs) {
+        const QList<int> pages = jetfile::definitionPages(bytes, 1);
+        QVERIFY(pages.size() >= 2);
+        bytes.replace(pages.at(1) * pageSize, pageSize, QByteArray(pageSize, '\0'));
+        why = why.arg(pages.at(1));
+        table = u"Wide"_qs;
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"old.mdb"_qs);
+    QVERIFY(jetfile::writeFile(path, bytes));
+
+    try {
+        const OldTable read = kivo::legacy::openOldDatabase(path)->readTable(table, personRules);
+        QVERIFY2(why.isEmpty(), qPrintable(u"the damaged file gave %1 rows"_qs.arg(read.rows.size())));
+        QCOMPARE(read.rows.size(), 3);
+        QCOMPARE(read.rows.at(1), (QVariantList{qlonglong(2), u"Newer"_qs, u"Ann"_qs, u"F"_qs, qlonglong(2),
+                                                jet3 ? u"in the row"_qs : u"kept apart"_qs, 99.25, qlonglong(-1)}));
     } catch (const kivo::TracedError &e) {
         QCOMPARE(e.description(), u"The old database is damaged: %1: %2"_qs.arg(why, path));
         QCOMPARE(e.number(), 3049);
