@@ -64,6 +64,43 @@ void markSkipped(QWidget *window)
     xcb_flush(c);
 }
 
+// Takes WM_TAKE_FOCUS out of the window's WM_PROTOCOLS while it is not yet mapped. A window that
+// does not take the keyboard itself (WM_HINTS input false, as Qt sets it for
+// Qt::WindowDoesNotAcceptFocus) but asks to be told to take it is still one that some window
+// managers give the focus to: they tell it, and the keyboard goes nowhere.
+void refuseTakeFocus(QWidget *window)
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection())
+        return;
+    xcb_connection_t *c = x11->connection();
+    const auto id = xcb_window_t(window->winId());
+    const xcb_atom_t protocols = internAtom(c, "WM_PROTOCOLS");
+    const xcb_atom_t takeFocus = internAtom(c, "WM_TAKE_FOCUS");
+    if (protocols == XCB_ATOM_NONE || takeFocus == XCB_ATOM_NONE)
+        return;
+
+    QList<xcb_atom_t> kept;
+    bool found = false;
+    xcb_get_property_reply_t *reply =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, id, protocols, XCB_ATOM_ATOM, 0, 1024), nullptr);
+    if (reply && reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
+        const auto *data = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
+        for (int i = 0; i < xcb_get_property_value_length(reply) / int(sizeof(xcb_atom_t)); ++i) {
+            if (data[i] == takeFocus)
+                found = true;
+            else
+                kept.append(data[i]);
+        }
+    }
+    std::free(reply);
+    if (!found)
+        return;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, protocols, XCB_ATOM_ATOM, 32, uint32_t(kept.size()),
+                        kept.constData());
+    xcb_flush(c);
+}
+
 // A window with a parent belongs to the parent's window already (Qt makes it so for a dialog).
 void standOverBackdrop(QWidget *window)
 {
@@ -89,6 +126,21 @@ public:
         return false;
     }
 };
+
+// Sees the backdrop's show event, before the window is mapped.
+class KeyboardRefusal : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *window = static_cast<QWidget *>(parent());
+        if (event->type() == QEvent::Show && watched == window && window->isWindow())
+            refuseTakeFocus(window);
+        return false;
+    }
+};
 } // namespace
 
 void keepOffTaskBar(QWidget *window)
@@ -107,6 +159,10 @@ void keepOffTaskBar(QWidget *window)
 void setBackdrop(QWidget *window)
 {
     programBackdrop() = window;
+    if (!window)
+        return;
+    window->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    window->installEventFilter(new KeyboardRefusal(window));
 }
 
 QWidget *backdrop()
