@@ -32,7 +32,8 @@ public:
             if (!failure.isEmpty())
                 return failure;
         }
-        if (!s.panel) {
+        const bool newPanel = !s.panel;
+        if (newPanel) {
             s.panel = start(QStringLiteral("xfce4-panel"), {});
             if (!s.panel)
                 return QStringLiteral("xfce4-panel did not start");
@@ -40,6 +41,10 @@ public:
         // The window manager takes the panel's strip off the work area once it manages the panel.
         if (!waitFor([] { return workAreaTop() > 0; }, 30000))
             return QStringLiteral("the panel did not take its strip of the screen under ") + wm;
+        // A panel that has just started maps its windows one after another: the test's windows
+        // come after the last.
+        if (newPanel && !settled())
+            return QStringLiteral("the panel's windows kept changing");
         return {};
     }
 
@@ -177,9 +182,33 @@ private:
         return ids.isEmpty() ? 0 : ids.first();
     }
 
+    // Whether the managed windows stay the same for a second.
+    static bool settled()
+    {
+        QDeadlineTimer deadline(20000);
+        QList<xcb_window_t> seen = clients();
+        QDeadlineTimer still(1000);
+        while (!deadline.hasExpired()) {
+            QTest::qWait(100);
+            const QList<xcb_window_t> now = clients();
+            if (now != seen) {
+                seen = now;
+                still.setRemainingTime(1000);
+            } else if (still.hasExpired()) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    static QList<xcb_window_t> clients()
+    {
+        return xwindow::windowList(xwindow::rootProperty("_NET_CLIENT_LIST", XCB_ATOM_WINDOW));
+    }
+
     static qsizetype clientCount()
     {
-        return xwindow::windowList(xwindow::rootProperty("_NET_CLIENT_LIST", XCB_ATOM_WINDOW)).size();
+        return clients().size();
     }
 
     static QString wmName()
