@@ -129,7 +129,7 @@ private:
     {
         State &s = state();
         const xcb_window_t before = checkWindow();
-        const qsizetype windows = clientCount();
+        const qsizetype docks = dockCount();
         QStringList arguments{QStringLiteral("--replace")};
         QString name;
         if (wm == QStringLiteral("openbox")) {
@@ -147,10 +147,10 @@ private:
         if (!s.wm)
             return wm + QStringLiteral(" did not start");
         // The new one announces itself on a check window of its own once the old one has gone, then
-        // takes on the windows there are (the panel's). A window mapped before it has done so would
-        // be taken on as one that was there, without the keyboard.
+        // takes on the windows there are (the panel's docks). A window mapped before it has done so
+        // would be taken on as one that was there, without the keyboard.
         const bool up = waitFor([&] { return checkWindow() != before && checkWindow() && wmName() == name; }, 20000)
-            && waitFor([&] { return clientCount() >= windows; }, 20000);
+            && waitFor([&] { return dockCount() >= docks; }, 20000);
         QTest::qWait(300);
         if (old) {
             if (!old->waitForFinished(5000))
@@ -206,9 +206,18 @@ private:
         return xwindow::windowList(xwindow::rootProperty("_NET_CLIENT_LIST", XCB_ATOM_WINDOW));
     }
 
-    static qsizetype clientCount()
+    // The managed windows that are docks (the panel's).
+    static qsizetype dockCount()
     {
-        return clients().size();
+        const xcb_atom_t dock = xwindow::atom("_NET_WM_WINDOW_TYPE_DOCK");
+        qsizetype n = 0;
+        for (xcb_window_t id : clients()) {
+            // A list of atoms reads as a list of window ids: both are 32-bit X ids.
+            const QList<xcb_window_t> types =
+                xwindow::windowList(xwindow::property(id, "_NET_WM_WINDOW_TYPE", XCB_ATOM_ATOM));
+            n += types.contains(dock);
+        }
+        return n;
     }
 
     static QString wmName()
