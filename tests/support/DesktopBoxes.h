@@ -22,6 +22,10 @@ class DesktopBoxes : public QObject
 public:
     using Answer = std::function<void(QWidget *box)>;
 
+    // How long a window manager on a machine busy with other tests may take to give a window the
+    // keyboard, in milliseconds.
+    static constexpr int kDesktopWait = 10000;
+
     DesktopBoxes()
     {
         m_timer.setInterval(50);

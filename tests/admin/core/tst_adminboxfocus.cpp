@@ -105,7 +105,8 @@ private:
         Navigation::show(form);
         AdminFixture::settle();
         QCOMPARE(Navigation::currentName(), form);
-        QTRY_COMPARE_WITH_TIMEOUT(DesktopBoxes::desktop(), "keyboard " + form + ", on top " + form, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(DesktopBoxes::desktop(), "keyboard " + form + ", on top " + form,
+                                  DesktopBoxes::kDesktopWait);
     }
 
     // The screen is on top, has the keyboard as the desktop and the program see it, and a key
@@ -113,7 +114,8 @@ private:
     static void screenHasTheKeyboard(QWidget *screen)
     {
         const QString name = screen->objectName();
-        QTRY_COMPARE_WITH_TIMEOUT(DesktopBoxes::desktop(), "keyboard " + name + ", on top " + name, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(DesktopBoxes::desktop(), "keyboard " + name + ", on top " + name,
+                                  DesktopBoxes::kDesktopWait);
         QTRY_COMPARE(QApplication::activeWindow(), screen);
         QCOMPARE(DesktopBoxes::typedKeyReaches(), name);
     }

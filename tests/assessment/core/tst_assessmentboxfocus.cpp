@@ -103,10 +103,12 @@ QMap<QString, BoxPath> boxPaths()
               auto *test = qobject_cast<NonVerbalTestScreen *>(Navigation::current());
               QVERIFY(test);
               test->Timer1_Timer();
-              QTRY_COMPARE_WITH_TIMEOUT(DesktopBoxes::desktop(), "keyboard " + test->objectName() + ", on top "
-                                                                     + test->objectName(), 5000);
+              const QString name = test->objectName();
+              QTRY_COMPARE_WITH_TIMEOUT(DesktopBoxes::desktop(), "keyboard " + name + ", on top " + name,
+                                        DesktopBoxes::kDesktopWait);
               xinput::typeKey(XK_F4); // leaves the test
-              QTRY_COMPARE_WITH_TIMEOUT(Navigation::currentName(), QStringLiteral("Form42"), 5000);
+              QTRY_COMPARE_WITH_TIMEOUT(Navigation::currentName(), QStringLiteral("Form42"),
+                                        DesktopBoxes::kDesktopWait);
               openTestsMenu();
           },
           exitCancel, "HotLabel7", {exitText}}},
@@ -156,7 +158,8 @@ private slots:
         QPointer<kivo::ScreenBase> screen = Navigation::current();
         QVERIFY(screen);
         const QString name = screen->objectName();
-        QTRY_COMPARE_WITH_TIMEOUT(DesktopBoxes::desktop(), "keyboard " + name + ", on top " + name, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(DesktopBoxes::desktop(), "keyboard " + name + ", on top " + name,
+                                  DesktopBoxes::kDesktopWait);
 
         DesktopBoxes answers;
         p.answers(answers);
@@ -164,7 +167,8 @@ private slots:
         QVERIFY(answers.allAnswered());
         QCOMPARE(answers.seen(), p.boxes);
         QVERIFY(screen && Navigation::current() == screen);
-        QTRY_COMPARE_WITH_TIMEOUT(DesktopBoxes::desktop(), "keyboard " + name + ", on top " + name, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(DesktopBoxes::desktop(), "keyboard " + name + ", on top " + name,
+                                  DesktopBoxes::kDesktopWait);
         QTRY_COMPARE(QApplication::activeWindow(), screen.data());
         QCOMPARE(DesktopBoxes::typedKeyReaches(), name);
     }
