@@ -31,37 +31,74 @@ xcb_atom_t internAtom(xcb_connection_t *c, const char *name)
     return atom;
 }
 
-// Adds the skip states to the window's _NET_WM_STATE while it is not yet mapped: the window
-// manager reads the property when it maps the window, and Qt adds its own states (full screen,
-// modal) to what it finds there rather than replacing it.
-void markSkipped(QWidget *window)
+xcb_connection_t *x11Connection()
 {
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection())
-        return;
-    xcb_connection_t *c = x11->connection();
-    const auto id = xcb_window_t(window->winId());
-    const xcb_atom_t state = internAtom(c, "_NET_WM_STATE");
-    const xcb_atom_t skips[] = {internAtom(c, "_NET_WM_STATE_SKIP_TASKBAR"), internAtom(c, "_NET_WM_STATE_SKIP_PAGER")};
-    if (state == XCB_ATOM_NONE)
-        return;
+    return x11 ? x11->connection() : nullptr;
+}
 
+// The atoms that a window's property of atoms holds (_NET_WM_STATE, WM_PROTOCOLS).
+QList<xcb_atom_t> atomList(xcb_connection_t *c, xcb_window_t id, xcb_atom_t property)
+{
     QList<xcb_atom_t> atoms;
     xcb_get_property_reply_t *reply =
-        xcb_get_property_reply(c, xcb_get_property(c, 0, id, state, XCB_ATOM_ATOM, 0, 1024), nullptr);
+        xcb_get_property_reply(c, xcb_get_property(c, 0, id, property, XCB_ATOM_ATOM, 0, 1024), nullptr);
     if (reply && reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
         const auto *data = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply));
         for (int i = 0; i < xcb_get_property_value_length(reply) / int(sizeof(xcb_atom_t)); ++i)
             atoms.append(data[i]);
     }
     std::free(reply);
+    return atoms;
+}
+
+void setAtomList(xcb_connection_t *c, xcb_window_t id, xcb_atom_t property, const QList<xcb_atom_t> &atoms)
+{
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, property, XCB_ATOM_ATOM, 32, uint32_t(atoms.size()),
+                        atoms.constData());
+    xcb_flush(c);
+}
+
+// Adds the skip states to the window's _NET_WM_STATE while it is not yet mapped: the window
+// manager reads the property when it maps the window, and Qt adds its own states (full screen,
+// modal) to what it finds there rather than replacing it.
+void markSkipped(QWidget *window)
+{
+    xcb_connection_t *c = x11Connection();
+    if (!c)
+        return;
+    const auto id = xcb_window_t(window->winId());
+    const xcb_atom_t state = internAtom(c, "_NET_WM_STATE");
+    const xcb_atom_t skips[] = {internAtom(c, "_NET_WM_STATE_SKIP_TASKBAR"), internAtom(c, "_NET_WM_STATE_SKIP_PAGER")};
+    if (state == XCB_ATOM_NONE)
+        return;
+
+    QList<xcb_atom_t> atoms = atomList(c, id, state);
     for (xcb_atom_t skip : skips) {
         if (skip != XCB_ATOM_NONE && !atoms.contains(skip))
             atoms.append(skip);
     }
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32, uint32_t(atoms.size()),
-                        atoms.constData());
-    xcb_flush(c);
+    setAtomList(c, id, state, atoms);
+}
+
+// Takes WM_TAKE_FOCUS out of the window's WM_PROTOCOLS while it is not yet mapped. A window that
+// does not take the keyboard itself (WM_HINTS input false, as Qt sets it for
+// Qt::WindowDoesNotAcceptFocus) but asks to be told to take it is still one that some window
+// managers give the focus to: they tell it, and the keyboard goes nowhere.
+void refuseTakeFocus(QWidget *window)
+{
+    xcb_connection_t *c = x11Connection();
+    if (!c)
+        return;
+    const auto id = xcb_window_t(window->winId());
+    const xcb_atom_t protocols = internAtom(c, "WM_PROTOCOLS");
+    const xcb_atom_t takeFocus = internAtom(c, "WM_TAKE_FOCUS");
+    if (protocols == XCB_ATOM_NONE || takeFocus == XCB_ATOM_NONE)
+        return;
+
+    QList<xcb_atom_t> atoms = atomList(c, id, protocols);
+    if (atoms.removeAll(takeFocus) > 0)
+        setAtomList(c, id, protocols, atoms);
 }
 
 // A window with a parent belongs to the parent's window already (Qt makes it so for a dialog).
@@ -89,6 +126,21 @@ public:
         return false;
     }
 };
+
+// Sees the backdrop's show event, before the window is mapped.
+class KeyboardRefusal : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *window = static_cast<QWidget *>(parent());
+        if (event->type() == QEvent::Show && watched == window && window->isWindow())
+            refuseTakeFocus(window);
+        return false;
+    }
+};
 } // namespace
 
 void keepOffTaskBar(QWidget *window)
@@ -107,6 +159,10 @@ void keepOffTaskBar(QWidget *window)
 void setBackdrop(QWidget *window)
 {
     programBackdrop() = window;
+    if (!window)
+        return;
+    window->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    window->installEventFilter(new KeyboardRefusal(window));
 }
 
 QWidget *backdrop()

@@ -15,7 +15,10 @@ namespace kivo {
 void keepOffTaskBar(QWidget *window);
 
 // The program's backdrop: the window behind every screen, which the windows kept off the task bar
-// stand over when they have no parent (nullptr: none).
+// stand over when they have no parent (nullptr: none). It has nothing to type into, so it never
+// takes the keyboard: a window manager passes it over and gives the keyboard to the screen on top
+// when a box closes, even one that prefers a window on the task bar (the backdrop is listed there).
+// Call before the window is first shown.
 void setBackdrop(QWidget *window);
 QWidget *backdrop();
 

@@ -3,6 +3,7 @@
 // show and the window manager has given it the keyboard, then types into it or clicks it. For tests
 // that run on a real X server with a window manager (run_x_test.sh).
 
+#include "XTestInput.h"
 #include "XWindowState.h"
 
 #include <QAbstractButton>
@@ -20,6 +21,10 @@ class DesktopBoxes : public QObject
 {
 public:
     using Answer = std::function<void(QWidget *box)>;
+
+    // How long a window manager on a machine busy with other tests may take to give a window the
+    // keyboard, in milliseconds.
+    static constexpr int kDesktopWait = 10000;
 
     DesktopBoxes()
     {
@@ -72,20 +77,52 @@ public:
         };
     }
 
-    // Which of the program's windows has the keyboard and which is on top, by their names, as the
-    // window manager tells the desktop: "keyboard Form2, on top Form2".
+    // Which window has the keyboard and which of the program's windows is on top, by their names,
+    // as the window manager tells the desktop: "keyboard Form2, on top Form2". The desktop's own
+    // windows (a panel) may stand above the program's.
     static QString desktop()
     {
-        const auto name = [](xcb_window_t id) {
+        const auto program = [](xcb_window_t id) -> QWidget * {
             for (QWidget *w : QApplication::topLevelWidgets()) {
                 if (id && xcb_window_t(w->internalWinId()) == id)
-                    return w->objectName();
+                    return w;
             }
-            return id ? QStringLiteral("another window") : QStringLiteral("none");
+            return nullptr;
         };
-        const QList<xcb_window_t> stack = xwindow::stacking();
-        return QStringLiteral("keyboard ") + name(xwindow::activeWindow()) + QStringLiteral(", on top ")
-            + name(stack.isEmpty() ? 0 : stack.last());
+        const xcb_window_t active = xwindow::activeWindow();
+        QString top = QStringLiteral("none");
+        for (xcb_window_t id : xwindow::stacking()) {
+            if (QWidget *w = program(id))
+                top = w->objectName();
+        }
+        const QString keyboard = program(active) ? program(active)->objectName()
+                               : active          ? QStringLiteral("another window")
+                                                 : QStringLiteral("none");
+        return QStringLiteral("keyboard ") + keyboard + QStringLiteral(", on top ") + top;
+    }
+
+    // Types a key on the keyboard (Shift, which no screen acts on) and names the program's window
+    // that it reached, "nothing" when none did.
+    static QString typedKeyReaches()
+    {
+        struct Catcher : QObject
+        {
+            QString window;
+            bool eventFilter(QObject *watched, QEvent *event) override
+            {
+                auto *widget = qobject_cast<QWidget *>(watched);
+                if (event->type() == QEvent::KeyPress && widget && window.isEmpty())
+                    window = widget->window()->objectName();
+                return false;
+            }
+        } catcher;
+        qApp->installEventFilter(&catcher);
+        xinput::typeKey(0xffe1); // XK_Shift_L
+        QDeadlineTimer deadline(2000);
+        while (catcher.window.isEmpty() && !deadline.hasExpired())
+            QTest::qWait(20);
+        qApp->removeEventFilter(&catcher);
+        return catcher.window.isEmpty() ? QStringLiteral("nothing") : catcher.window;
     }
 
 private:

@@ -14,7 +14,7 @@ exec timeout 150 "$(dirname "$0")/with_display.sh" sh -c '
     tries=0
     until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
         tries=$((tries + 1))
-        [ "$tries" -lt 200 ] || { echo "the window manager did not start"; exit 1; }
+        [ "$tries" -lt 600 ] || { echo "the window manager did not start"; exit 1; }
         sleep 0.05
     done
     rc=0

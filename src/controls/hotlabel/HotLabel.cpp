@@ -318,6 +318,13 @@ void HotLabel::endDrag()
     m_dragging = Part::None;
 }
 
+void HotLabel::turnHot(Part part)
+{
+    showHotLook();
+    beginDrag(part);
+    emit MouseIn();
+}
+
 void HotLabel::drop(Part target)
 {
     const Part source = m_dragging;
@@ -341,12 +348,15 @@ bool HotLabel::eventFilter(QObject *watched, QEvent *event)
         return QWidget::eventFilter(watched, event);
 
     switch (event->type()) {
+    case QEvent::Enter:
+        // A pointer that is over the constituent when it appears (a window opened under the
+        // pointer) is over it as much as one that moved there.
+        if (m_dragging == Part::None)
+            turnHot(part);
+        return false;
     case QEvent::MouseMove:
-        if (m_dragging == Part::None) {
-            showHotLook();
-            beginDrag(part);
-            emit MouseIn();
-        }
+        if (m_dragging == Part::None)
+            turnHot(part);
         return true;
     case QEvent::Leave: {
         if (m_dragging == Part::None)
@@ -362,6 +372,12 @@ bool HotLabel::eventFilter(QObject *watched, QEvent *event)
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (m_dragging != Part::None)
             return true; // the click that ends the drag drops on release
+        if (part == Part::Picture && event->type() == QEvent::MouseButtonPress) {
+            // No movement has made the picture hot: the press does, so that its release clicks (the
+            // second press of a double click does not, as on the caption).
+            turnHot(part);
+            return true;
+        }
         if (part == Part::Caption) {
             if (event->type() == QEvent::MouseButtonDblClick) {
                 m_afterDoubleClick = true;

@@ -92,6 +92,7 @@ private:
     void setCaptionUnderline(bool underlined);
     void setCaptionColour(quint32 ole);
     void beginDrag(Part part);
+    void turnHot(Part part); // hot look, drag begun, MouseIn
     void endDrag();
     void drop(Part target);
     void applyHotCursor();

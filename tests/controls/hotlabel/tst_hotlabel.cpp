@@ -239,6 +239,7 @@ void TestHotLabel::pictureAndCaptionArePainted()
 {
     QWidget host;
     HotLabel hl(&host);
+    hl.move(40, 40); // away from the pointer, which rests near the window's corner: not hot
     hl.setFont(QFont(QStringLiteral("DejaVu Sans"), 14));
     hl.setCaption(QStringLiteral("Menu"));
     hl.setPicture(solidPicture(32, 32, QColor(0, 0, 255)));
