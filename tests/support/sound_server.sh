@@ -30,7 +30,7 @@ recorded() {
 pids() {
     [ -f "$dir/pids" ] || return 0
     while read -r pid name; do
-        running "$pid" "$name" && echo "$pid"
+        if running "$pid" "$name"; then echo "$pid"; fi
     done <"$dir/pids"
 }
 
@@ -50,7 +50,7 @@ running() {
 ended() {
     [ -f "$dir/pids" ] || return 0
     while read -r pid name; do
-        running "$pid" "$name" || echo "$name"
+        if ! running "$pid" "$name"; then echo "$name"; fi
     done <"$dir/pids"
 }
 
