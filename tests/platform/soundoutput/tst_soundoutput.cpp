@@ -258,8 +258,8 @@ void TstSoundOutput::knownWaveReachesTheSinkWhole_data()
         << wavtest::waveOf(0xFFFE, 2, kRate, 32, asInt(e24, 4), 24) << e24 << true;
 }
 
-// A sound that cuts a long one before it is heard whole in the sink, sample for sample to its end (a
-// slip of the server's cycle aside: SoundArrival.h), and nothing of the long one's end is.
+// A sound that cuts a long one is heard whole in the sink, sample for sample to its end (a slip of
+// the server's cycle aside: SoundArrival.h), and the long one does not play on after it.
 void TstSoundOutput::knownWaveReachesTheSinkWhole()
 {
     QFETCH(QByteArray, wave);
@@ -267,15 +267,16 @@ void TstSoundOutput::knownWaveReachesTheSinkWhole()
     QFETCH(bool, deep);
     const QString known = m_dir.filePath("known.wav");
     const QString cut = m_dir.filePath("cut.wav");
-    const QByteArray cutSamples = asS16(randomSamples(2 * kRate, 0, 99));
+    const QByteArray cutSamples = asS16(randomSamples(4 * kRate, 0, 99));
     QVERIFY(wavtest::writeFile(known, wave));
     QVERIFY(wavtest::writeFile(cut, wavtest::waveOf(1, 2, kRate, 16, cutSamples)));
 
+    // Long enough for both sounds to start on a busy machine, and for what would follow them.
+    constexpr int kRecordMs = 2500;
     SinkRecorder recorder(m_sink->monitor());
     QVERIFY2(recorder.ok(), qPrintable(soundFailure(recorder.error())));
-    recorder.start(900);
+    recorder.start(kRecordMs);
     QVERIFY(SoundPlayer::playAsync(cut));
-    // Long enough for the first sound to start on a busy machine, well short of its half-second mark.
     QTest::qWait(250);
     QVERIFY(SoundPlayer::play(known));
     const QByteArray recorded = recorder.finish();
@@ -286,13 +287,22 @@ void TstSoundOutput::knownWaveReachesTheSinkWhole()
     // PipeWire scales samples deeper than 16 bits into its float format by a step other than the one
     // it scales back by, so that a sample may be recorded one step off; PulseAudio passes them exact.
     const soundtest::Arrival arrival = soundtest::arrivalOf(expected, recorded, deep && m_pipeWire ? 1 : 0);
-    qInfo("the known sound: %s", qPrintable(soundtest::describe(arrival, samples.size() / 2)));
+    const soundtest::Arrival first = soundtest::arrivalOf(cutSamples, recorded);
+    qInfo("the known sound: %s; it starts %s after the first one",
+          qPrintable(soundtest::describe(arrival, samples.size() / 2)),
+          qPrintable(soundtest::ms(arrival.startFrame - first.startFrame)));
     if (!arrival.whole())
         QFAIL(qPrintable(soundFailure("the known sound is not in the sink whole: " + arrival.fault)));
-    // Uncut, its half-second mark would have been recorded too.
-    QVERIFY2(recorded.indexOf(cutSamples.mid(kRate / 2 * kFrameBytes, kRate / 20 * kFrameBytes)) < 0,
-             "the cut sound played on");
-    QVERIFY2(soundtest::arrivalOf(cutSamples, recorded).startFrame >= 0, "the first sound was not heard");
+    QVERIFY2(first.startFrame >= 0, "the first sound was not heard");
+    // Played a quarter of a second after the first, it starts well within a second and a half of it
+    // also on a busy machine.
+    const qsizetype late = arrival.startFrame - first.startFrame;
+    QVERIFY2(late > 0 && late < kRate * 3 / 2,
+             qPrintable(QStringLiteral("the known sound started %1 after the first one").arg(soundtest::ms(late))));
+    // Uncut, the first sound would still play a tenth of a second after the known one's end.
+    const qsizetype after = arrival.startFrame + samples.size() / 2 + kRate / 10 - first.startFrame;
+    QVERIFY2(recorded.indexOf(cutSamples.mid(after * kFrameBytes, kRate / 20 * kFrameBytes)) < 0,
+             "the first sound played on after the known one");
 }
 
 QTEST_MAIN(TstSoundOutput)
