@@ -29,28 +29,32 @@ recorded() {
 # The pids of the server's processes that still run.
 pids() {
     [ -f "$dir/pids" ] || return 0
-    while read -r pid name; do
-        if running "$pid" "$name"; then echo "$pid"; fi
+    while read -r pid name started; do
+        if running "$pid" "$started"; then echo "$pid"; fi
     done <"$dir/pids"
 }
 
-# True while the process runs: an ended one that nobody has reaped yet is a zombie.
-live() {
-    case $(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null) in
-    '' | Z* | X*) return 1 ;;
+# When the process started (in clock ticks since boot), or nothing if it has ended: one that nobody
+# has reaped yet is a zombie.
+started() {
+    stat=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null)
+    case $stat in
+    '' | Z* | X*) ;;
+    *) echo "$stat" | cut -d ' ' -f 20 ;;
     esac
 }
 
-# True while the process runs under its name, not a later process that was given its pid.
+# True while the process runs, not a later process that was given its pid.
 running() {
-    live "$1" && [ "$(cat "/proc/$1/comm" 2>/dev/null)" = "$2" ]
+    now=$(started "$1")
+    [ -n "$now" ] && [ "$now" = "$2" ]
 }
 
 # The names of the server's processes that have ended, one a line.
 ended() {
     [ -f "$dir/pids" ] || return 0
-    while read -r pid name; do
-        if ! running "$pid" "$name"; then echo "$name"; fi
+    while read -r pid name started; do
+        if ! running "$pid" "$started"; then echo "$name"; fi
     done <"$dir/pids"
 }
 
@@ -63,7 +67,7 @@ stop() {
         done
         for pid in $running; do
             i=0
-            while live "$pid" && [ $i -lt 50 ]; do sleep 0.1; i=$((i + 1)); done
+            while [ -n "$(started "$pid")" ] && [ $i -lt 50 ]; do sleep 0.1; i=$((i + 1)); done
             kill -9 "$pid" 2>/dev/null || true
         done
     fi
@@ -75,16 +79,16 @@ need() {
     command -v "$1" >/dev/null 2>&1 || { echo "missing $1 (package $2; scripts/setup installs it)"; exit 1; }
 }
 
-# Runs a server program in the background with the private folders, recording its pid and name;
-# its output goes to a log of its own.
+# Runs a server program in the background with the private folders, recording its pid, name and
+# start; its output goes to a log of its own.
 serve() {
-    name=$(basename "$1" | cut -c 1-15)
+    name=$(basename "$1")
     env -u DISPLAY -u WAYLAND_DISPLAY -u PULSE_SERVER -u PIPEWIRE_REMOTE \
         XDG_RUNTIME_DIR="$dir/runtime" PIPEWIRE_RUNTIME_DIR="$dir/runtime" PULSE_RUNTIME_PATH="$dir" \
         HOME="$dir/home" XDG_CONFIG_HOME="$dir/home/.config" XDG_STATE_HOME="$dir/home/.local/state" \
         XDG_DATA_HOME="$dir/home/.local/share" XDG_CACHE_HOME="$dir/home/.cache" \
         DBUS_SESSION_BUS_ADDRESS="$bus" setsid "$@" </dev/null >>"$dir/$name.log" 2>&1 &
-    echo "$! $name" >>"$dir/pids"
+    echo "$! $name $(started $!)" >>"$dir/pids"
 }
 
 # Asks the server; with the private home, where the client keeps its cookie.

@@ -62,9 +62,11 @@ private slots:
         QFile pids(folder.filePath(QStringLiteral("pids")));
         QVERIFY(pids.open(QIODevice::ReadOnly));
         pid_t main = 0;
-        for (const QByteArray &line : pids.readAll().split('\n'))
-            if (line.endsWith(' ' + server.toLocal8Bit()))
-                main = pid_t(line.split(' ').first().toInt());
+        for (const QByteArray &line : pids.readAll().split('\n')) { // "pid name start"
+            const QList<QByteArray> fields = line.split(' ');
+            if (fields.size() > 1 && fields[1] == server.toLocal8Bit())
+                main = pid_t(fields[0].toInt());
+        }
         QVERIFY2(main > 0, "the server's main process is not recorded");
         QCOMPARE(::kill(main, SIGKILL), 0);
 
