@@ -12,19 +12,20 @@
 // kRate, as the test sinks are made), judged by what the player answers for: the sound starts, its
 // samples come in their order, none of another sound among them, and it goes on to its end.
 //
-// The server may slip one cycle of its graph for any client on a busy machine (PipeWire without
-// realtime scheduling does, a player of its own as much as ours): a cycle's piece of the sound
-// replaced by silence, lost, or held back behind a cycle of silence. Such a slip is no fault of the
-// player's, who handed the server the whole sound before it started; a longer silence is (a starved
-// stream), as is a sound that stops early or whose samples come out of order.
+// The server may slip a cycle or two of its graph for any client on a busy machine (PipeWire without
+// realtime scheduling does, a player of its own as much as ours): a piece of the sound replaced by
+// silence, lost, or held back behind silence. Such a slip is no fault of the player's, who handed
+// the server the whole sound before it started; a longer silence is (a starved stream), as is a
+// sound that stops early or whose samples come out of order.
 namespace soundtest {
 
 constexpr int kRate = 44100;
 constexpr int kFrameBytes = 4;
 // The recordings ask for this latency; the server's graph runs in cycles no longer than the shortest
-// latency that a client asks for, so that a slip of one cycle is no longer either.
+// latency that a client asks for (PipeWire's cycle is then 512 frames, 11.6 ms).
 constexpr int kRecordLatencyFrames = kRate / 50; // 20 ms
-constexpr int kSlipFrames = kRecordLatencyFrames;
+// The longest slip: two cycles came at a load of 30; twice that.
+constexpr int kSlipFrames = kRate / 20; // 50 ms
 
 inline QString ms(qsizetype frames)
 {

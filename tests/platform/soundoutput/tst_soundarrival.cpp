@@ -57,6 +57,9 @@ private slots:
                                       << 1 << QString();
         QTest::newRow("a cycle held back")
             << s << before + piece(s, 0, 5120) + silence(kCycle) + piece(s, 5120, kFrames) << 1 << QString();
+        QTest::newRow("two cycles replaced by silence")
+            << s << before + piece(s, 0, 5120) + silence(2 * kCycle) + piece(s, 5120 + 2 * kCycle, kFrames) << 1
+            << QString();
         QTest::newRow("slips at the beginning, in it, and at the end")
             << s
             << before + silence(kCycle) + piece(s, kCycle, 9000) + piece(s, 9000 + kCycle, 15000) + silence(kCycle) +
@@ -64,9 +67,9 @@ private slots:
             << 4 << QString();
         QTest::newRow("the recording ends in its last cycle") << s << before + piece(s, 0, kFrames - 100) << 1
                                                               << QString();
-        QTest::newRow("starved: a silence of 50 ms")
-            << s << before + piece(s, 0, 8000) + silence(2205) + piece(s, 8000, kFrames) << 0
-            << QStringLiteral("a silence of 50.0 ms in the sound");
+        QTest::newRow("starved: a silence of 60 ms")
+            << s << before + piece(s, 0, 8000) + silence(2646) + piece(s, 8000, kFrames) << 0
+            << QStringLiteral("a silence of 60.0 ms in the sound");
         QTest::newRow("cut early") << s << before + piece(s, 0, 15000) + silence(5000) << 0
                                    << QStringLiteral("the sound stops 113.4 ms before its end");
         QTest::newRow("cut by another sound") << s << before + piece(s, 0, 15000) + other << 0
@@ -75,10 +78,10 @@ private slots:
             << s << before + piece(s, 0, 4000) + piece(s, 4300, 4600) + piece(s, 4000, 4300) + piece(s, 4600, kFrames)
             << 0 << QStringLiteral("after 104.3 ms of the sound, other samples");
         QTest::newRow("a silence, then not where it was")
-            << s << before + piece(s, 0, 4000) + silence(100) + piece(s, 6000, kFrames) << 0
+            << s << before + piece(s, 0, 4000) + silence(100) + piece(s, 8000, kFrames) << 0
             << QStringLiteral("after 90.7 ms of the sound, and a silence of 2.3 ms, it does not go on");
-        QTest::newRow("started with its beginning lost beyond a cycle") << s << before + piece(s, 2000, kFrames) << 0
-                                                                        << QStringLiteral("the sound's beginning");
+        QTest::newRow("started with more than a slip of its beginning lost")
+            << s << before + piece(s, 3000, kFrames) << 0 << QStringLiteral("the sound's beginning");
     }
 
     void judge()
