@@ -2,7 +2,9 @@
 # A private sound server for the tests, as every desktop has a sound server: one null sink named
 # kivo_null (a sound card that plays into nothing, its monitor recordable), reached by anyone at
 # unix:<folder>/native. Started before the tests and stopped after them (CTest fixture).
-# Usage: sound_server.sh start|stop <record file>
+# Usage: sound_server.sh start|stop|check <record file>
+# "check" says which of the server's processes has ended, with the end of its log, and fails, when
+# one has: a test that finds no sound in its sink then blames the server, not the sound.
 #
 # The server is the one the machine has: PulseAudio where it is installed, else PipeWire with its
 # session manager and its PulseAudio service (a desktop that runs PipeWire cannot have pulseaudio
@@ -24,15 +26,48 @@ recorded() {
     esac
 }
 
+# The pids of the server's processes that still run.
+pids() {
+    [ -f "$dir/pids" ] || return 0
+    while read -r pid name started; do
+        if running "$pid" "$started"; then echo "$pid"; fi
+    done <"$dir/pids"
+}
+
+# When the process started (in clock ticks since boot), or nothing if it has ended: one that nobody
+# has reaped yet is a zombie.
+started() {
+    stat=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null)
+    case $stat in
+    '' | Z* | X*) ;;
+    *) echo "$stat" | cut -d ' ' -f 20 ;;
+    esac
+}
+
+# True while the process runs, not a later process that was given its pid.
+running() {
+    now=$(started "$1")
+    [ -n "$now" ] && [ "$now" = "$2" ]
+}
+
+# The names of the server's processes that have ended, one a line.
+ended() {
+    [ -f "$dir/pids" ] || return 0
+    while read -r pid name started; do
+        if ! running "$pid" "$started"; then echo "$name"; fi
+    done <"$dir/pids"
+}
+
 stop() {
     dir=$(recorded)
     if [ -n "$dir" ] && [ -f "$dir/pids" ]; then
-        for pid in $(cat "$dir/pids"); do
+        running=$(pids)
+        for pid in $running; do
             kill "$pid" 2>/dev/null || true
         done
-        for pid in $(cat "$dir/pids"); do
+        for pid in $running; do
             i=0
-            while kill -0 "$pid" 2>/dev/null && [ $i -lt 50 ]; do sleep 0.1; i=$((i + 1)); done
+            while [ -n "$(started "$pid")" ] && [ $i -lt 50 ]; do sleep 0.1; i=$((i + 1)); done
             kill -9 "$pid" 2>/dev/null || true
         done
     fi
@@ -44,14 +79,16 @@ need() {
     command -v "$1" >/dev/null 2>&1 || { echo "missing $1 (package $2; scripts/setup installs it)"; exit 1; }
 }
 
-# Runs a server program in the background with the private folders, recording its pid.
+# Runs a server program in the background with the private folders, recording its pid, name and
+# start; its output goes to a log of its own.
 serve() {
+    name=$(basename "$1")
     env -u DISPLAY -u WAYLAND_DISPLAY -u PULSE_SERVER -u PIPEWIRE_REMOTE \
         XDG_RUNTIME_DIR="$dir/runtime" PIPEWIRE_RUNTIME_DIR="$dir/runtime" PULSE_RUNTIME_PATH="$dir" \
         HOME="$dir/home" XDG_CONFIG_HOME="$dir/home/.config" XDG_STATE_HOME="$dir/home/.local/state" \
         XDG_DATA_HOME="$dir/home/.local/share" XDG_CACHE_HOME="$dir/home/.cache" \
-        DBUS_SESSION_BUS_ADDRESS="$bus" setsid "$@" </dev/null >>"$dir/server.log" 2>&1 &
-    echo $! >>"$dir/pids"
+        DBUS_SESSION_BUS_ADDRESS="$bus" setsid "$@" </dev/null >>"$dir/$name.log" 2>&1 &
+    echo "$! $name $(started $!)" >>"$dir/pids"
 }
 
 # Asks the server; with the private home, where the client keeps its cookie.
@@ -61,9 +98,22 @@ client() {
 
 # True while every server process runs.
 alive() {
-    for pid in $(cat "$dir/pids"); do
-        kill -0 "$pid" 2>/dev/null || return 1
+    [ -z "$(ended)" ]
+}
+
+# Says which server process ended, if one has, and fails then.
+check() {
+    dir=$(recorded)
+    [ -n "$dir" ] && [ -d "$dir" ] || { echo "the private sound server is not running (no record $record)"; return 1; }
+    gone=$(ended)
+    [ -n "$gone" ] || return 0
+    echo "the private sound server ($(cat "$dir/server")) has died: $(echo $gone | sed 's/ /, /g') ended" \
+        "(their open-file limit: $(cat "$dir/open-files"))."
+    for name in $gone; do
+        echo "The end of $name's log:"
+        tail -n 5 "$dir/$name.log"
     done
+    return 1
 }
 
 # Waits for a socket to appear; false if a server process ended.
@@ -88,7 +138,7 @@ answers() {
 
 failed() {
     echo "the sound server ($server) did not start: $1"
-    cat "$dir/server.log" 2>/dev/null || true
+    tail -n 20 "$dir"/*.log 2>/dev/null || true
     stop
     exit 1
 }
@@ -176,15 +226,28 @@ start)
     mkdir -p "$dir/runtime" "$dir/home"
     chmod 700 "$dir/runtime"
     : >"$dir/pids"
+    echo "$server" >"$dir/server"
+    # A login gives a soft limit of 1024 open files; a PipeWire that many clients cut sounds of at
+    # once holds some thousands for a while, and dies at its limit. Its servers may have what the
+    # hard limit allows, as a session manager that raises it for them would give.
+    ulimit -S -n "$(ulimit -H -n)"
+    ulimit -S -n >"$dir/open-files"
     bus=disabled: # no session bus at all, unless the server's own
     "start_$server"
     echo "sound server ($server) at unix:$dir/native"
     ;;
 stop)
+    # A server that died during the run fails the run, also when no test heard the difference.
+    dead=
+    [ -z "$(recorded)" ] || dead=$(check) || true
     stop
+    [ -z "$dead" ] || { echo "$dead"; exit 1; }
+    ;;
+check)
+    check || exit 1
     ;;
 *)
-    echo "usage: $0 start|stop <record file>"
+    echo "usage: $0 start|stop|check <record file>"
     exit 2
     ;;
 esac

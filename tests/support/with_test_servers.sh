@@ -15,6 +15,8 @@ folder() {
 }
 
 dir=$(folder "$sound" sound)
+# A test started after the sound server died would blame what it plays for the silence it records.
+"$(dirname "$0")/sound_server.sh" check "$sound" || exit 1
 export PULSE_SERVER="unix:$dir/native"
 if [ "$print" = - ]; then
     export CUPS_SERVER="$dir/no-print-server.sock"

@@ -2,6 +2,7 @@
 // warning, the spoken instructions with their captions while input is blocked, the practice items
 // with their feedback, the idle prompt, the practice count saved by the test, and F4.
 
+#include "SoundOutputUp.h"
 #include "WordRecognitionFixture.h"
 
 #include "assessment/wordrecognition/WordButtons.h"
@@ -276,9 +277,11 @@ private slots:
         WordRecognitionFixture f;
         QPointer<WordRecognitionPracticeScreen> screen = openPractice(f);
         QVERIFY(screen);
-        f.wave("Sounds/Reading/correct.wav", 400);
+        f.wave("Sounds/Reading/correct.wav", 800);
         kivo::TenthsTimer::useManualClock(false);
-        kivo::SoundPlayer::setTestMode(false);
+        // The output is up before the answer, so that the second click comes while the feedback
+        // plays, however long a busy machine takes to set the output up.
+        QVERIFY(bringSoundOutputUp(f.program));
         bool clickedDuringSound = false;
         QTimer::singleShot(150, screen, [&] {
             clickedDuringSound = kivo::SoundPlayer::isPlaying();

@@ -2,6 +2,8 @@
 // every core kept busy by processes of this test, and what reached a null sink of this test's own
 // (on the test run's sound server) recorded at its monitor.
 #include "PrivateSink.h"
+#include "SoundArrival.h"
+#include "SoundServerDeath.h"
 #include "WavWriter.h"
 
 #include <QElapsedTimer>
@@ -21,9 +23,8 @@
 
 namespace {
 
-constexpr int kRate = 44100; // the sink's rate: 16-bit stereo, so that what is played arrives as it is
-constexpr int kFrameBytes = 4;
-constexpr int kMaxSilenceFrames = kRate / 50; // 20 ms
+using soundtest::kFrameBytes;
+using soundtest::kRate;
 
 // Random 16-bit stereo frames, none of them silent, so that silence in a recording is never the sound's.
 QByteArray randomFrames(int frames, quint32 seed)
@@ -37,54 +38,6 @@ QByteArray randomFrames(int frames, quint32 seed)
     return b;
 }
 
-// What of a sound reached the sink: where it starts, how many of its frames came in order from there
-// (silence between them skipped), and the longest silence within them.
-struct Arrival
-{
-    qsizetype startFrame = -1;
-    qsizetype framesInOrder = 0;
-    qsizetype longestSilence = 0;
-    qsizetype silenceAtFrame = 0; // how far into the sound the longest silence came
-};
-
-Arrival arrivalOf(const QByteArray &sound, const QByteArray &recorded)
-{
-    Arrival a;
-    const qsizetype at = recorded.indexOf(sound.left(kRate / 100 * kFrameBytes)); // its first 10 ms
-    if (at < 0 || at % kFrameBytes)
-        return a;
-    a.startFrame = at / kFrameBytes;
-    const auto frame = [](const QByteArray &b, qsizetype i) { return b.constData() + i * kFrameBytes; };
-    const qsizetype soundFrames = sound.size() / kFrameBytes;
-    const qsizetype recordedFrames = recorded.size() / kFrameBytes;
-    qsizetype i = 0;
-    qsizetype j = a.startFrame;
-    while (i < soundFrames && j < recordedFrames) {
-        if (memcmp(frame(sound, i), frame(recorded, j), kFrameBytes) == 0) {
-            ++i;
-            ++j;
-            continue;
-        }
-        qsizetype silence = 0;
-        while (j + silence < recordedFrames && qFromLittleEndian<quint32>(frame(recorded, j + silence)) == 0)
-            ++silence;
-        if (silence == 0)
-            break; // something else: the next sound, or the sound's samples out of order
-        if (silence > a.longestSilence) {
-            a.longestSilence = silence;
-            a.silenceAtFrame = i;
-        }
-        j += silence;
-    }
-    a.framesInOrder = i;
-    return a;
-}
-
-QString ms(qsizetype frames)
-{
-    return QString::number(double(frames) * 1000.0 / kRate, 'f', 1) + QStringLiteral(" ms");
-}
-
 // Records a sink's monitor from the moment it is made, on the caller's thread.
 class MonitorRecording
 {
@@ -94,7 +47,7 @@ public:
         const pa_sample_spec spec{PA_SAMPLE_S16LE, kRate, 2};
         pa_buffer_attr attr{};
         attr.maxlength = uint32_t(-1); // the server keeps what this busy test has not read yet
-        attr.fragsize = kRate * kFrameBytes / 10;
+        attr.fragsize = soundtest::kRecordLatencyFrames * kFrameBytes;
         int error = 0;
         m_stream = pa_simple_new(nullptr, "tst_soundload", PA_STREAM_RECORD, monitor.constData(), "record", &spec,
                                  nullptr, &attr, &error);
@@ -182,7 +135,7 @@ void TstSoundLoad::initTestCase()
     // Without the server every check here would pass on silence: it must be there.
     QVERIFY2(!qEnvironmentVariableIsEmpty("PULSE_SERVER"), "no sound server: run this test through ctest");
     m_sink = std::make_unique<PrivateSink>(QStringLiteral("tst_soundload"));
-    QVERIFY2(m_sink->ok(), qPrintable("the test sound server cannot be reached: " + m_sink->error()));
+    QVERIFY2(m_sink->ok(), qPrintable(soundFailure("the test sound server cannot be reached: " + m_sink->error())));
     m_sink->useForThisProgram(); // and so for the players this test starts
 }
 
@@ -234,7 +187,7 @@ QByteArray TstSoundLoad::playAndRecord(const QStringList &arguments, const std::
 }
 
 // An instruction of a few seconds while every core is busy: it reaches the sink whole, every sample
-// in order, with no gap in it, to its last sample.
+// in order to its end, with no gap in it but a slip of the server's cycle (SoundArrival.h).
 void TstSoundLoad::instructionArrivesWholeOnABusyMachine()
 {
     const QByteArray instruction = randomFrames(4 * kRate, 1);
@@ -246,18 +199,12 @@ void TstSoundLoad::instructionArrivesWholeOnABusyMachine()
         const Load load(8);
         recorded = playAndRecord({file});
     }
-    QVERIFY2(!recorded.isEmpty(), "nothing was recorded");
-
-    const Arrival a = arrivalOf(instruction, recorded);
-    QVERIFY2(a.startFrame >= 0, "the instruction's beginning is not in the sink");
-    const qsizetype frames = instruction.size() / kFrameBytes;
-    qInfo("the instruction: %s of %s in order, longest silence in it %s", qPrintable(ms(a.framesInOrder)),
-          qPrintable(ms(frames)), qPrintable(ms(a.longestSilence)));
-    QVERIFY2(a.longestSilence <= kMaxSilenceFrames,
-             qPrintable(QStringLiteral("silence of %1 inside the instruction, %2 into it")
-                            .arg(ms(a.longestSilence), ms(a.silenceAtFrame))));
-    QVERIFY2(a.framesInOrder == frames, qPrintable(QStringLiteral("only %1 of the instruction's %2 arrived in order")
-                                                       .arg(ms(a.framesInOrder), ms(frames))));
+    if (recorded.isEmpty())
+        QFAIL(qPrintable(soundFailure(QStringLiteral("nothing was recorded"))));
+    const soundtest::Arrival a = soundtest::arrivalOf(instruction, recorded);
+    qInfo("the instruction: %s", qPrintable(soundtest::describe(a, instruction.size() / kFrameBytes)));
+    if (!a.whole())
+        QFAIL(qPrintable(soundFailure("the instruction did not arrive whole: " + a.fault)));
 }
 
 // The output connects to the sound server when the program makes it ready, before the first sound.
@@ -280,9 +227,13 @@ void TstSoundLoad::outputIsReadyBeforeTheFirstSound()
     clock.start();
     const QByteArray recorded = playAndRecord({QStringLiteral("prepare"), file},
                                               [&] { return playerConnected() || clock.elapsed() > 10000; });
-    QVERIFY2(connected, "the player had no connection to the sound server before its first sound");
-    QVERIFY2(!recorded.isEmpty(), "nothing was recorded");
-    QCOMPARE(arrivalOf(sound, recorded).framesInOrder, sound.size() / kFrameBytes);
+    if (!connected)
+        QFAIL(qPrintable(soundFailure("the player had no connection to the sound server before its first sound")));
+    if (recorded.isEmpty())
+        QFAIL(qPrintable(soundFailure(QStringLiteral("nothing was recorded"))));
+    const soundtest::Arrival a = soundtest::arrivalOf(sound, recorded);
+    if (!a.whole())
+        QFAIL(qPrintable(soundFailure("the sound did not arrive whole: " + a.fault)));
 }
 
 // A sink that wakes late: the server begins to play the first instruction half a second after the

@@ -2,6 +2,8 @@
 // This program plays into a null sink of its own, whose monitor is recorded here, so that tests that
 // play beside it are not heard.
 #include "PrivateSink.h"
+#include "SoundArrival.h"
+#include "SoundServerDeath.h"
 #include "WavWriter.h"
 #include "platform/SoundPlayer.h"
 
@@ -20,11 +22,10 @@
 #include <thread>
 
 using kivo::SoundPlayer;
+using soundtest::kFrameBytes;
+using soundtest::kRate;
 
 namespace {
-
-constexpr int kRate = 44100; // the test server's sink: 16-bit stereo at this rate
-constexpr int kFrameBytes = 4;
 
 // Records a sink of the test server, as it plays, from the moment it is made.
 class SinkRecorder
@@ -35,7 +36,7 @@ public:
         const pa_sample_spec spec{PA_SAMPLE_S16LE, kRate, 2};
         pa_buffer_attr attr{};
         attr.maxlength = uint32_t(-1);
-        attr.fragsize = kRate * kFrameBytes / 50; // 20 ms at a time
+        attr.fragsize = soundtest::kRecordLatencyFrames * kFrameBytes;
         int error = 0;
         m_stream = pa_simple_new(nullptr, "tst_soundoutput", PA_STREAM_RECORD, monitor.constData(), "record", &spec,
                                  nullptr, &attr, &error);
@@ -120,23 +121,6 @@ QByteArray asFloat(const QVector<qint16> &s)
     return b;
 }
 
-// Where the frames of expected lie in recorded, each sample within tolerance steps; -1 if nowhere.
-qsizetype findFrames(const QByteArray &recorded, const QByteArray &expected, int tolerance)
-{
-    if (tolerance == 0)
-        return recorded.indexOf(expected);
-    const auto sample = [](const QByteArray &b, qsizetype i) { return int(qFromLittleEndian<qint16>(b.constData() + i * 2)); };
-    const qsizetype want = expected.size() / 2;
-    for (qsizetype at = 0; at + expected.size() <= recorded.size(); at += kFrameBytes) {
-        qsizetype i = 0;
-        while (i < want && qAbs(sample(recorded, at / 2 + i) - sample(expected, i)) <= tolerance)
-            ++i;
-        if (i == want)
-            return at;
-    }
-    return -1;
-}
-
 // Whether the test server is PipeWire's pulse service, rather than PulseAudio.
 bool serverIsPipeWire()
 {
@@ -172,11 +156,11 @@ void TstSoundOutput::initTestCase()
     // Without the server every check here would pass on silence: it must be there.
     QVERIFY2(!qEnvironmentVariableIsEmpty("PULSE_SERVER"), "no sound server: run this test through ctest");
     m_sink = std::make_unique<PrivateSink>(QStringLiteral("tst_soundoutput"));
-    QVERIFY2(m_sink->ok(), qPrintable("the test sound server cannot be reached: " + m_sink->error()));
+    QVERIFY2(m_sink->ok(), qPrintable(soundFailure("the test sound server cannot be reached: " + m_sink->error())));
     m_sink->useForThisProgram();
     m_pipeWire = serverIsPipeWire();
     SinkRecorder probe(m_sink->monitor());
-    QVERIFY2(probe.ok(), qPrintable("the test sound server cannot be reached: " + probe.error()));
+    QVERIFY2(probe.ok(), qPrintable(soundFailure("the test sound server cannot be reached: " + probe.error())));
 }
 
 void TstSoundOutput::cleanupTestCase()
@@ -231,14 +215,21 @@ void TstSoundOutput::clicksCutEachOtherAndTheProgramQuitsCleanly()
                 continue;
             }
             const QString err = QString::fromLocal8Bit(p->readAllStandardError());
-            QVERIFY2(p->exitStatus() == QProcess::NormalExit, qPrintable("a burst died by a signal\n" + err));
-            QVERIFY2(p->exitCode() == 0, qPrintable(QStringLiteral("a burst exited %1\n").arg(p->exitCode()) + err));
+            if (p->exitStatus() != QProcess::NormalExit)
+                QFAIL(qPrintable(soundFailure("a burst died by a signal\n" + err)));
+            if (p->exitCode() != 0)
+                QFAIL(qPrintable(soundFailure(QStringLiteral("a burst exited %1\n").arg(p->exitCode()) + err)));
             // It played through the server, not into nothing.
-            QVERIFY2(!err.contains("No sound can be heard"), qPrintable(err));
+            if (err.contains("No sound can be heard"))
+                QFAIL(qPrintable(soundFailure(err)));
             it = running.erase(it);
         }
     }
-    QVERIFY2(runs.isEmpty() && running.isEmpty(), "the bursts did not end");
+    QVERIFY2(runs.isEmpty() && running.isEmpty(), qPrintable(soundFailure("the bursts did not end")));
+    // The server lived through them (a server with too few open files for the streams that they cut
+    // at once dies).
+    const QString death = soundServerDeath();
+    QVERIFY2(death.isEmpty(), qPrintable(death));
 }
 
 void TstSoundOutput::knownWaveReachesTheSinkWhole_data()
@@ -267,8 +258,8 @@ void TstSoundOutput::knownWaveReachesTheSinkWhole_data()
         << wavtest::waveOf(0xFFFE, 2, kRate, 32, asInt(e24, 4), 24) << e24 << true;
 }
 
-// A sound that cuts a long one before it is heard whole, sample for sample, in the sink, and nothing
-// of the long one's end is.
+// A sound that cuts a long one is heard whole in the sink, sample for sample to its end (a slip of
+// the server's cycle aside: SoundArrival.h), and the long one does not play on after it.
 void TstSoundOutput::knownWaveReachesTheSinkWhole()
 {
     QFETCH(QByteArray, wave);
@@ -276,30 +267,42 @@ void TstSoundOutput::knownWaveReachesTheSinkWhole()
     QFETCH(bool, deep);
     const QString known = m_dir.filePath("known.wav");
     const QString cut = m_dir.filePath("cut.wav");
-    const QByteArray cutSamples = asS16(randomSamples(2 * kRate, 0, 99));
+    const QByteArray cutSamples = asS16(randomSamples(4 * kRate, 0, 99));
     QVERIFY(wavtest::writeFile(known, wave));
     QVERIFY(wavtest::writeFile(cut, wavtest::waveOf(1, 2, kRate, 16, cutSamples)));
 
+    // Long enough for both sounds to start on a busy machine, and for what would follow them.
+    constexpr int kRecordMs = 2500;
     SinkRecorder recorder(m_sink->monitor());
-    QVERIFY2(recorder.ok(), qPrintable(recorder.error()));
-    recorder.start(900);
+    QVERIFY2(recorder.ok(), qPrintable(soundFailure(recorder.error())));
+    recorder.start(kRecordMs);
     QVERIFY(SoundPlayer::playAsync(cut));
-    // Long enough for the first sound to start on a busy machine, well short of its half-second mark.
     QTest::qWait(250);
     QVERIFY(SoundPlayer::play(known));
     const QByteArray recorded = recorder.finish();
 
-    QVERIFY(!recorded.isEmpty());
+    if (recorded.isEmpty())
+        QFAIL(qPrintable(soundFailure(QStringLiteral("nothing was recorded"))));
     const QByteArray expected = asS16(samples);
     // PipeWire scales samples deeper than 16 bits into its float format by a step other than the one
     // it scales back by, so that a sample may be recorded one step off; PulseAudio passes them exact.
-    const qsizetype at = findFrames(recorded, expected, deep && m_pipeWire ? 1 : 0);
-    QVERIFY2(at >= 0, "the known sound is not in the sink whole");
-    QCOMPARE(at % kFrameBytes, 0);
-    // Uncut, its half-second mark would have been recorded too.
-    QVERIFY2(recorded.indexOf(cutSamples.mid(kRate / 2 * kFrameBytes, kRate / 20 * kFrameBytes)) < 0,
-             "the cut sound played on");
-    QVERIFY2(recorded.indexOf(cutSamples.left(kRate / 100 * kFrameBytes)) >= 0, "the first sound was not heard");
+    const soundtest::Arrival arrival = soundtest::arrivalOf(expected, recorded, deep && m_pipeWire ? 1 : 0);
+    const soundtest::Arrival first = soundtest::arrivalOf(cutSamples, recorded);
+    qInfo("the known sound: %s; it starts %s after the first one",
+          qPrintable(soundtest::describe(arrival, samples.size() / 2)),
+          qPrintable(soundtest::ms(arrival.startFrame - first.startFrame)));
+    if (!arrival.whole())
+        QFAIL(qPrintable(soundFailure("the known sound is not in the sink whole: " + arrival.fault)));
+    QVERIFY2(first.startFrame >= 0, "the first sound was not heard");
+    // Played a quarter of a second after the first, it starts well within a second and a half of it
+    // also on a busy machine.
+    const qsizetype late = arrival.startFrame - first.startFrame;
+    QVERIFY2(late > 0 && late < kRate * 3 / 2,
+             qPrintable(QStringLiteral("the known sound started %1 after the first one").arg(soundtest::ms(late))));
+    // Uncut, the first sound would still play a tenth of a second after the known one's end.
+    const qsizetype after = arrival.startFrame + samples.size() / 2 + kRate / 10 - first.startFrame;
+    QVERIFY2(recorded.indexOf(cutSamples.mid(after * kFrameBytes, kRate / 20 * kFrameBytes)) < 0,
+             "the first sound played on after the known one");
 }
 
 QTEST_MAIN(TstSoundOutput)
