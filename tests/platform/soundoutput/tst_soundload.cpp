@@ -298,14 +298,14 @@ void TstSoundLoad::lateStartedInstructionIsHeardToItsEnd()
     // The sink's monitor wakes a little after the sink, so the recording may lack the first
     // hundredths of a second: the first instruction is looked for from a tenth of a second on.
     const QByteArray firstFromATenth = first.mid(kRate / 10 * kFrameBytes);
-    const Arrival a = arrivalOf(firstFromATenth, recorded);
-    const Arrival b = arrivalOf(second, recorded);
-    QVERIFY2(a.startFrame >= 0, "the first instruction is not in the sink");
-    qInfo("the first instruction from its first tenth of a second: %s of %s in order", qPrintable(ms(a.framesInOrder)),
-          qPrintable(ms(firstFromATenth.size() / kFrameBytes)));
-    QCOMPARE(a.framesInOrder, firstFromATenth.size() / kFrameBytes);
-    QVERIFY2(b.startFrame >= a.startFrame + a.framesInOrder, "the second instruction began before the first ended");
-    QCOMPARE(b.framesInOrder, second.size() / kFrameBytes);
+    const soundtest::Arrival a = soundtest::arrivalOf(firstFromATenth, recorded);
+    const soundtest::Arrival b = soundtest::arrivalOf(second, recorded);
+    qInfo("the first instruction from its first tenth of a second: %s",
+          qPrintable(soundtest::describe(a, firstFromATenth.size() / kFrameBytes)));
+    qInfo("the second instruction: %s", qPrintable(soundtest::describe(b, second.size() / kFrameBytes)));
+    QVERIFY2(a.whole(), qPrintable(QStringLiteral("the first instruction: ") + a.fault));
+    QVERIFY2(b.startFrame >= a.startFrame + a.framesHeard, "the second instruction began before the first ended");
+    QVERIFY2(b.whole(), qPrintable(QStringLiteral("the second instruction: ") + b.fault));
 }
 
 QTEST_GUILESS_MAIN(TstSoundLoad)
