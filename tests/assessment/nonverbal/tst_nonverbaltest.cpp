@@ -338,7 +338,9 @@ private slots:
         t.start();
         test()->Timer1_Timer(); // reason01 to reason03: three default tones of 100 ms
         const qint64 took = t.elapsed();
-        QVERIFY2(took >= 295 && took < 1000, qPrintable(QString::number(took)));
+        // Each tone is waited from when the server begins to play it, which a busy machine's server
+        // does a few hundred ms late; the clips' headers would make it three seconds.
+        QVERIFY2(took >= 295 && took < 2500, qPrintable(QString::number(took)));
         QCOMPARE(shownItem(), 0);
         for (int k = 1; k <= 6; ++k)
             QCOMPARE(colourOf(child<PictureButton>(qPrintable(QStringLiteral("Image3(%1)").arg(k - 1)))->picture()),

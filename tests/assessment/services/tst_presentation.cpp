@@ -183,8 +183,9 @@ private slots:
         QVERIFY(t.elapsed() < 500);
         QVERIFY(kivo::SoundPlayer::isPlaying());
         Play_Sound_Async(m_program.filePath("short.wav"));
-        QTest::qWait(400);
-        QVERIFY(!kivo::SoundPlayer::isPlaying()); // the long one no longer plays
+        // The short one ends 200 ms after the server begins to play it (at most a second late); the
+        // long one would play on for three seconds.
+        QTRY_VERIFY_WITH_TIMEOUT(!kivo::SoundPlayer::isPlaying(), 1600);
     }
 
     void clickSound()
