@@ -81,9 +81,14 @@ QWidget *dialogParent()
 class FocusReturn
 {
 public:
-    FocusReturn() : m_control(QApplication::focusWidget()) {}
+    explicit FocusReturn(QWidget *over)
+        : m_control(QApplication::focusWidget()), m_window(m_control ? m_control->window() : over)
+    {
+    }
     ~FocusReturn()
     {
+        if (m_window)
+            takeKeyboardBackAfterBox(m_window);
         if (!m_control || !m_control->isVisible() || !m_control->isEnabled())
             return;
         m_control->window()->activateWindow();
@@ -92,6 +97,7 @@ public:
 
 private:
     QPointer<QWidget> m_control;
+    QPointer<QWidget> m_window; // the window the box stands over
 };
 
 // Lets the user answer a box while the input gate holds the screens behind it.
@@ -143,7 +149,7 @@ PromptAnswer Prompt::message(const QString &text, PromptButtons buttons, PromptI
         box.setEscapeButton(made.at(cancel));
     else if (answers.size() == 1)
         box.setEscapeButton(made.first());
-    const FocusReturn focusReturn;
+    const FocusReturn focusReturn(box.parentWidget());
     NestedLoop nested;
     box.exec();
     const int index = made.indexOf(box.clickedButton());
@@ -173,7 +179,7 @@ std::optional<QString> askText(const QString &kind, const QString &text, const Q
     dialog.setTextEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
     dialog.setTextValue(def);
     SingleLineTextBox::adopt(dialog.findChild<QLineEdit *>());
-    const FocusReturn focusReturn;
+    const FocusReturn focusReturn(dialog.parentWidget());
     NestedLoop nested;
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;

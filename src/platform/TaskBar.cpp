@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QList>
 #include <QPointer>
+#include <QTimer>
 #include <QVariant>
 #include <QWidget>
 #include <QWindow>
@@ -12,6 +13,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace kivo {
 
@@ -101,6 +103,27 @@ void refuseTakeFocus(QWidget *window)
         setAtomList(c, id, protocols, atoms);
 }
 
+// Whether the desktop says that no window is active (_NET_ACTIVE_WINDOW is None), so that the
+// keyboard goes nowhere. A desktop that does not say which window is active is taken as one that
+// made some window active.
+bool noWindowActive()
+{
+    xcb_connection_t *c = x11Connection();
+    if (!c)
+        return false;
+    const xcb_atom_t active = internAtom(c, "_NET_ACTIVE_WINDOW");
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    if (active == XCB_ATOM_NONE || !screen)
+        return false;
+    xcb_get_property_reply_t *reply =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, screen->root, active, XCB_ATOM_WINDOW, 0, 1), nullptr);
+    bool none = false;
+    if (reply && reply->type == XCB_ATOM_WINDOW && reply->format == 32 && xcb_get_property_value_length(reply) >= 4)
+        none = *static_cast<const xcb_window_t *>(xcb_get_property_value(reply)) == XCB_WINDOW_NONE;
+    std::free(reply);
+    return none;
+}
+
 // A window with a parent belongs to the parent's window already (Qt makes it so for a dialog).
 void standOverBackdrop(QWidget *window)
 {
@@ -168,6 +191,28 @@ void setBackdrop(QWidget *window)
 QWidget *backdrop()
 {
     return programBackdrop();
+}
+
+void takeKeyboardBackAfterBox(QWidget *window)
+{
+    if (!window || !x11Connection())
+        return;
+    // The window manager hands the keyboard on when it has unmapped the box, a moment after this.
+    constexpr int watchMs = 1500;
+    constexpr int everyMs = 100;
+    auto *watch = new QTimer(window);
+    watch->setInterval(everyMs);
+    QPointer<QWidget> target(window);
+    auto ticks = std::make_shared<int>(0);
+    QObject::connect(watch, &QTimer::timeout, watch, [watch, target, ticks] {
+        if (++*ticks * everyMs >= watchMs || !target) {
+            watch->deleteLater();
+            return;
+        }
+        if (target->isVisible() && !QGuiApplication::focusWindow() && noWindowActive())
+            target->activateWindow();
+    });
+    watch->start();
 }
 
 } // namespace kivo

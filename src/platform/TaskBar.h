@@ -22,4 +22,11 @@ void keepOffTaskBar(QWidget *window);
 void setBackdrop(QWidget *window);
 QWidget *backdrop();
 
+// Called when a box over the window has closed. A window manager that finds no window it likes to
+// give the keyboard to when a box closes (xfwm4, with the backdrop refusing it) may give it to none:
+// for a short while after, should the desktop's active window become none while the window is
+// shown, the window takes the keyboard back. A desktop that made another program's window active
+// keeps it.
+void takeKeyboardBackAfterBox(QWidget *window);
+
 } // namespace kivo
