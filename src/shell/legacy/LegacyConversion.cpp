@@ -416,9 +416,9 @@ const LegacyConversion::OldResults &LegacyConversion::oldResults(OldDatabase &ol
     auto found = m_oldResults.find(table);
     if (found == m_oldResults.end()) {
         OldResults results;
-        // One row a pupil, found by the pupil id.
+        // A pupil's row is found by the pupil id; of several, the first is read.
         const QString idColumn = QStringLiteral("Pupil ID");
-        results.table = oldDb.readTable(table, {{idColumn}, idColumn});
+        results.table = oldDb.readTable(table, {{idColumn}, {}});
         for (int i = 0; i < results.table.rows.size(); ++i) {
             const QVariant id = fieldOf(results.table, results.table.rows.at(i), idColumn);
             const QString key = pupilKey(id);
