@@ -556,6 +556,11 @@ void TestConvertCommand::refusedOldFileLeavesEverythingAsItWas_data()
     // Several rows of one pupil are read as the first: the copy shows as the row it hid.
     QTest::newRow("Jet file with a page of results copied over another of as many rows")
         << u"results page copied"_qs << false << u"No row for pupil 11 in 1_Rhymes"_qs << true;
+    QTest::newRow("Jet file with a column's name damaged")
+        << u"name damaged"_qs << false
+        << u"The old database is damaged: its table People has no column Surname, but a column Surnbme, that name "
+           "with one character changed: %1"_qs
+        << true;
     QTest::newRow("Jet file whose results table's definition goes on at a zeroed page")
         << u"definition zeroed"_qs << true
         << u"The old database is damaged: the definition of the table 1_Rhymes of the Jet file goes on at page %1, "
@@ -635,6 +640,14 @@ void TestConvertCommand::refusedOldFileLeavesEverythingAsItWas()
             bytes.replace(pages.at(1) * 4096, 4096, QByteArray(4096, '\0'));
             message = message.arg(pages.at(1)).arg(u"%1"_qs);
         }
+        QVERIFY(jetfile::writeFile(old, bytes));
+    } else if (kind == u"name damaged"_qs) {
+        // One byte of People's column names: its Surname becomes Surnbme.
+        QByteArray bytes = jetfile::jet4File(oldProductDatabase());
+        const QByteArray surname("S\0u\0r\0n\0a\0m\0e\0", 14);
+        const qsizetype at = bytes.indexOf(surname, jetfile::definitionPages(bytes, 0).at(0) * 4096);
+        QVERIFY(at > 0);
+        bytes[at + 8] = 'b';
         QVERIFY(jetfile::writeFile(old, bytes));
     } else if (kind == u"endless"_qs) {
         QList<jetfile::Table> tables = oldProductDatabase();
