@@ -403,6 +403,7 @@ void TestConvertCommand::jetAndSqliteOfOneDataConvertAlike_data()
         QTest::addRow("%s, a fixed column dropped and another added", format) << u"dropped and added"_qs << codePage;
         QTest::addRow("%s, a memo of 72,000 characters in parts", format) << u"long memo"_qs << codePage;
         QTest::addRow("%s, empty texts", format) << u"empty texts"_qs << codePage;
+        QTest::addRow("%s, all of these at once", format) << u"all"_qs << codePage;
     }
 }
 
@@ -419,12 +420,13 @@ void TestConvertCommand::jetAndSqliteOfOneDataConvertAlike()
         return int(std::find_if(columns.cbegin(), columns.cend(), [&](const jetfile::Column &c) { return c.name == name; })
                    - columns.cbegin());
     };
+    const auto applies = [&](const QString &name) { return layout == name || layout == u"all"_qs; };
     jetfile::Table &people = table(u"People"_qs);
     QString comment;
     for (int n = 1; comment.size() < 72000; ++n)
         comment += u"Word %1 of a long comment, café. "_qs.arg(n);
     comment.truncate(72000);
-    if (layout == u"two rows"_qs) {
+    if (applies(u"two rows"_qs)) {
         // A second row for each pupil, after the first: only the first is read.
         for (const QString &name : {u"1_Rhymes"_qs, u"2_Segments"_qs}) {
             jetfile::Table &results = table(name);
@@ -435,7 +437,8 @@ void TestConvertCommand::jetAndSqliteOfOneDataConvertAlike()
                                                                           : QVariant(9);
             results.rows << second;
         }
-    } else if (layout == u"dropped and added"_qs) {
+    }
+    if (applies(u"dropped and added"_qs)) {
         // Year stood before TestCode until it was dropped after O'Neil's and Çelik's rows were
         // written; Extra was added at the end since, before Smith's.
         people.dropped << jetfile::DroppedColumn{{u"Year"_qs, jetfile::Type::Integer}, column(u"People"_qs, u"TestCode"_qs),
@@ -445,18 +448,23 @@ void TestConvertCommand::jetAndSqliteOfOneDataConvertAlike()
         people.columns << jetfile::Column{u"Extra"_qs, jetfile::Type::LongInteger};
         for (QVariantList &row : people.rows)
             row << 7;
-    } else if (layout == u"long memo"_qs) {
+    }
+    if (applies(u"long memo"_qs)) {
         people.rows[1][column(u"People"_qs, u"Comment"_qs)] =
             QVariant::fromValue(jetfile::ApartMemo{comment, codePage ? 40 : 19});
-    } else if (layout == u"empty texts"_qs) {
+    }
+    if (applies(u"empty texts"_qs)) {
         for (const QString &name : {u"Sex"_qs, u"Forename"_qs, u"Comment"_qs})
             people.rows[2][column(u"People"_qs, name)] = u""_qs;
     }
     QTemporaryDir dir;
     const QString jet = dir.filePath(u"ostra_data.mdb"_qs);
     const QString sqlite = dir.filePath(u"ostra_data.sqlite"_qs);
-    QVERIFY(jetfile::writeFile(jet, codePage ? jetfile::jet3File(tables, codePage) : jetfile::jet4File(tables)));
+    const QByteArray bytes = codePage ? jetfile::jet3File(tables, codePage) : jetfile::jet4File(tables);
+    QVERIFY(jetfile::writeFile(jet, bytes));
     legacyfixtures::writeOldSqliteDatabase(sqlite, tables);
+    const int rhymes = int(&table(u"1_Rhymes"_qs) - tables.data());
+    QVERIFY(jetfile::rowOf(bytes, jetfile::dataPages(bytes, rhymes).at(0), 0).length > 256);
 
     // Every converted table, each person's code replaced by the person's place in Ostra_People.
     const auto converted = [&](const QString &old, const QString &folder) {
@@ -509,9 +517,9 @@ void TestConvertCommand::jetAndSqliteOfOneDataConvertAlike()
     QCOMPARE(persons.size(), 3);
     QCOMPARE(fromSqlite.value(u"Dovil_Rhymes_Data"_qs).value(0).value(u"Level_11_time"_qs), QVariant(2.5));
     QCOMPARE(fromSqlite.value(u"Jun_Segments_Data"_qs).value(0).value(u"Syllable_chosen_41"_qs), QVariant(u"41"_qs));
-    QCOMPARE(persons.at(1).value(u"Comment"_qs).toString(), layout == u"long memo"_qs ? comment : u"Left early"_qs);
+    QCOMPARE(persons.at(1).value(u"Comment"_qs).toString(), applies(u"long memo"_qs) ? comment : u"Left early"_qs);
     const QVariant sex = persons.at(2).value(u"Sex"_qs);
-    QCOMPARE(sex.toString(), layout == u"empty texts"_qs ? QString() : u"F"_qs);
+    QCOMPARE(sex.toString(), applies(u"empty texts"_qs) ? QString() : u"F"_qs);
     QVERIFY(!sex.isNull());
 }
 
