@@ -65,14 +65,15 @@ bool readableName(const QString &name)
 QString memoFault(const TableShape &table, const ColumnEntry &column, const unsigned char *value, int length,
                   const PageReader &pages, QByteArray *bytes)
 {
-    const QString inColumn = QStringLiteral("has a memo in its column %1").arg(column.name);
+    // What a fault's message says first.
+    const auto inColumn = [&] { return QStringLiteral("has a memo in its column %1").arg(column.name); };
     if (length < MemoHeader)
-        return QStringLiteral("%1 of %2 bytes, too short for a memo").arg(inColumn, QString::number(length));
+        return QStringLiteral("%1 of %2 bytes, too short for a memo").arg(inColumn(), QString::number(length));
     const quint32 head = get32(value, 0);
     const int memoLength = int(head & 0x3fffffff);
     if (head & 0x80000000u) { // kept in the row itself
         if (length - MemoHeader != memoLength) {
-            return QStringLiteral("%1 of %2 bytes that holds %3").arg(inColumn, QString::number(memoLength),
+            return QStringLiteral("%1 of %2 bytes that holds %3").arg(inColumn(), QString::number(memoLength),
                                                                        QString::number(length - MemoHeader));
         }
         if (bytes)
@@ -81,40 +82,42 @@ QString memoFault(const TableShape &table, const ColumnEntry &column, const unsi
     }
     const bool onePart = head & 0x40000000u;
     if (!onePart && (head & 0xff000000u) != 0)
-        return QStringLiteral("%1 kept in a way Jet does not know").arg(inColumn);
+        return QStringLiteral("%1 kept in a way Jet does not know").arg(inColumn());
     QByteArray joined;
     QSet<quint32> seen;
     quint32 pointer = get32(value, 4);
     for (int part = 1;; ++part) {
         const quint32 pageNumber = pointer >> 8;
         const int rowNumber = int(pointer & 0xff);
-        const QString at = (part == 1 ? QStringLiteral("%1 whose pointer leads to row %2 of page %3")
-                                      : QStringLiteral("%1 whose pointer to its part %4 leads to row %2 of page %3"))
-                               .arg(inColumn, QString::number(rowNumber), QString::number(pageNumber),
-                                    QString::number(part));
+        // Where the part lies, for the message of a fault.
+        const auto at = [&] {
+            return (part == 1 ? QStringLiteral("%1 whose pointer leads to row %2 of page %3")
+                              : QStringLiteral("%1 whose pointer to its part %4 leads to row %2 of page %3"))
+                .arg(inColumn(), QString::number(rowNumber), QString::number(pageNumber), QString::number(part));
+        };
         const QByteArray page = pages(pageNumber);
         if (page.size() != table.pageSize)
-            return QStringLiteral("%1, past the end of the file").arg(at);
+            return QStringLiteral("%1, past the end of the file").arg(at());
         const auto *pageBytes = reinterpret_cast<const unsigned char *>(page.constData());
         // A page of memos is a data page; Jet 4 marks it "LVAL" where a data page names its table.
         if (pageBytes[0] != 0x01 || (!table.jet3 && page.mid(4, 4) != "LVAL"))
-            return QStringLiteral("%1, a page that holds no memo").arg(at);
+            return QStringLiteral("%1, a page that holds no memo").arg(at());
         const int rowCountAt = table.jet3 ? 8 : 12;
         if (rowNumber >= get16(pageBytes, rowCountAt))
-            return QStringLiteral("%1, a row that the page does not hold").arg(at);
+            return QStringLiteral("%1, a row that the page does not hold").arg(at());
         const int start = get16(pageBytes, rowCountAt + 2 + 2 * rowNumber) & 0x1fff;
         const int end = rowNumber == 0 ? table.pageSize : get16(pageBytes, rowCountAt + 2 * rowNumber) & 0x1fff;
         const int partLength = end - start;
         if (start < rowCountAt + 2 || partLength < 0 || end > table.pageSize)
-            return QStringLiteral("%1, a row that the page does not hold").arg(at);
+            return QStringLiteral("%1, a row that the page does not hold").arg(at());
         if (seen.contains(pointer))
-            return QStringLiteral("%1, a part that comes before it").arg(at);
+            return QStringLiteral("%1, a part that comes before it").arg(at());
         seen.insert(pointer);
         // One part holds the whole memo; each part of a chain holds the next one's pointer and some of it.
         if (onePart) {
             if (partLength != memoLength) {
                 return QStringLiteral("%1, of %2 bytes, for a memo of %3")
-                    .arg(at, QString::number(partLength), QString::number(memoLength));
+                    .arg(at(), QString::number(partLength), QString::number(memoLength));
             }
             if (bytes)
                 *bytes = page.mid(start, partLength);
@@ -122,11 +125,11 @@ QString memoFault(const TableShape &table, const ColumnEntry &column, const unsi
         }
         if (partLength <= 4) {
             return QStringLiteral("%1, of %2 bytes, which hold none of the memo")
-                .arg(at, QString::number(partLength));
+                .arg(at(), QString::number(partLength));
         }
         if (joined.size() + partLength - 4 > memoLength) {
             return QStringLiteral("%1, whose bytes run past the memo's %2")
-                .arg(at, QString::number(memoLength));
+                .arg(at(), QString::number(memoLength));
         }
         joined += page.mid(start + 4, partLength - 4);
         pointer = get32(pageBytes, start);
@@ -134,7 +137,7 @@ QString memoFault(const TableShape &table, const ColumnEntry &column, const unsi
             continue;
         if (joined.size() != memoLength) {
             return QStringLiteral("%1 of %2 bytes, whose %3 parts hold %4")
-                .arg(inColumn, QString::number(memoLength), QString::number(part), QString::number(joined.size()));
+                .arg(inColumn(), QString::number(memoLength), QString::number(part), QString::number(joined.size()));
         }
         if (bytes)
             *bytes = joined;

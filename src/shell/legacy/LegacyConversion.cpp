@@ -357,8 +357,9 @@ void LegacyConversion::Load_Old_People(OldDatabase &oldDb)
         const OldTable people = oldDb.readTable(
             QStringLiteral("People"),
             {{QStringLiteral("ID"), QStringLiteral("Surname"), QStringLiteral("Forename")}, QStringLiteral("ID")});
+        const QString oldPath = oldDb.path();
         for (const QVariantList &row : people.rows) {
-            const auto field = [&](const QString &column) { return fieldOf(people, row, column, oldDb.path()); };
+            const auto field = [&](const QString &column) { return fieldOf(people, row, column, oldPath); };
             Person person;
             person.id = field(QStringLiteral("ID"));
             person.surname = field(QStringLiteral("Surname"));
@@ -506,7 +507,8 @@ void LegacyConversion::convertResult(OldDatabase &oldDb, kivo::Connection &newDb
                                     QStringLiteral("No row for pupil %1 in %2").arg(id, oldName));
         }
         const QVariantList &values = results.table.rows.at(row.value());
-        const auto field = [&](const QString &column) { return fieldOf(results.table, values, column, oldDb.path()); };
+        const QString oldPath = oldDb.path();
+        const auto field = [&](const QString &column) { return fieldOf(results.table, values, column, oldPath); };
         bool fromFirstItem = true;
         if (test == OldTest::Rhymes) {
             const QVariant firstTime = field(kivo::legacy::rhymesRouteColumn());
