@@ -91,9 +91,11 @@ QString memoFault(const TableShape &table, const ColumnEntry &column, const unsi
         const int rowNumber = int(pointer & 0xff);
         // Where the part lies, for the message of a fault.
         const auto at = [&] {
-            return (part == 1 ? QStringLiteral("%1 whose pointer leads to row %2 of page %3")
-                              : QStringLiteral("%1 whose pointer to its part %4 leads to row %2 of page %3"))
-                .arg(inColumn(), QString::number(rowNumber), QString::number(pageNumber), QString::number(part));
+            const QString where = QStringLiteral("leads to row %1 of page %2")
+                                      .arg(QString::number(rowNumber), QString::number(pageNumber));
+            return part == 1 ? QStringLiteral("%1 whose pointer %2").arg(inColumn(), where)
+                             : QStringLiteral("%1 whose pointer to its part %2 %3")
+                                   .arg(inColumn(), QString::number(part), where);
         };
         const QByteArray page = pages(pageNumber);
         if (page.size() != table.pageSize)
