@@ -58,51 +58,93 @@ bool readableName(const QString &name)
     });
 }
 
-// Where the memo of a column kept outside its row leads, checked against the page it names.
+// A memo kept in its row, or outside it in one part or a chain of parts on pages of memos, each
+// part of a chain starting with the next one's pointer: each pointer must lead to a row that a
+// page of memos holds, and the parts together must hold the memo's length. `bytes`, when given,
+// gets the memo's bytes.
 QString memoFault(const TableShape &table, const ColumnEntry &column, const unsigned char *value, int length,
-                  const PageReader &pages)
+                  const PageReader &pages, QByteArray *bytes)
 {
-    const QString inColumn = QStringLiteral("has a memo in its column %1").arg(column.name);
+    // What a fault's message says first.
+    const auto inColumn = [&] { return QStringLiteral("has a memo in its column %1").arg(column.name); };
     if (length < MemoHeader)
-        return QStringLiteral("%1 of %2 bytes, too short for a memo").arg(inColumn, QString::number(length));
+        return QStringLiteral("%1 of %2 bytes, too short for a memo").arg(inColumn(), QString::number(length));
     const quint32 head = get32(value, 0);
     const int memoLength = int(head & 0x3fffffff);
     if (head & 0x80000000u) { // kept in the row itself
         if (length - MemoHeader != memoLength) {
-            return QStringLiteral("%1 of %2 bytes that holds %3").arg(inColumn, QString::number(memoLength),
+            return QStringLiteral("%1 of %2 bytes that holds %3").arg(inColumn(), QString::number(memoLength),
                                                                        QString::number(length - MemoHeader));
         }
+        if (bytes)
+            *bytes = QByteArray(reinterpret_cast<const char *>(value) + MemoHeader, memoLength);
         return {};
     }
     const bool onePart = head & 0x40000000u;
     if (!onePart && (head & 0xff000000u) != 0)
-        return QStringLiteral("%1 kept in a way Jet does not know").arg(inColumn);
-    const quint32 pointer = get32(value, 4);
-    const quint32 pageNumber = pointer >> 8;
-    const int rowNumber = int(pointer & 0xff);
-    const QByteArray page = pages(pageNumber);
-    const QString at = QStringLiteral("%1 whose pointer leads to row %2 of page %3")
-                           .arg(inColumn, QString::number(rowNumber), QString::number(pageNumber));
-    if (page.size() != table.pageSize)
-        return QStringLiteral("%1, past the end of the file").arg(at);
-    const auto *bytes = reinterpret_cast<const unsigned char *>(page.constData());
-    // A page of memos is a data page; Jet 4 marks it "LVAL" where a data page names its table.
-    if (bytes[0] != 0x01 || (!table.jet3 && page.mid(4, 4) != "LVAL"))
-        return QStringLiteral("%1, a page that holds no memo").arg(at);
-    const int rowCountAt = table.jet3 ? 8 : 12;
-    if (rowNumber >= get16(bytes, rowCountAt))
-        return QStringLiteral("%1, a row that the page does not hold").arg(at);
-    const int start = get16(bytes, rowCountAt + 2 + 2 * rowNumber) & 0x1fff;
-    const int end = rowNumber == 0 ? table.pageSize : get16(bytes, rowCountAt + 2 * rowNumber) & 0x1fff;
-    const int partLength = end - start;
-    if (start < rowCountAt + 2 || partLength < 0 || end > table.pageSize)
-        return QStringLiteral("%1, a row that the page does not hold").arg(at);
-    // One part holds the whole memo; the first of a chain holds the next part's pointer and some of it.
-    if (onePart ? partLength != memoLength : (partLength <= 4 || partLength - 4 > memoLength)) {
-        return QStringLiteral("%1, of %2 bytes, for a memo of %3")
-            .arg(at, QString::number(partLength), QString::number(memoLength));
+        return QStringLiteral("%1 kept in a way Jet does not know").arg(inColumn());
+    QByteArray joined;
+    QSet<quint32> seen;
+    quint32 pointer = get32(value, 4);
+    for (int part = 1;; ++part) {
+        const quint32 pageNumber = pointer >> 8;
+        const int rowNumber = int(pointer & 0xff);
+        // Where the part lies, for the message of a fault.
+        const auto at = [&] {
+            const QString where = QStringLiteral("leads to row %1 of page %2")
+                                      .arg(QString::number(rowNumber), QString::number(pageNumber));
+            return part == 1 ? QStringLiteral("%1 whose pointer %2").arg(inColumn(), where)
+                             : QStringLiteral("%1 whose pointer to its part %2 %3")
+                                   .arg(inColumn(), QString::number(part), where);
+        };
+        const QByteArray page = pages(pageNumber);
+        if (page.size() != table.pageSize)
+            return QStringLiteral("%1, past the end of the file").arg(at());
+        const auto *pageBytes = reinterpret_cast<const unsigned char *>(page.constData());
+        // A page of memos is a data page; Jet 4 marks it "LVAL" where a data page names its table.
+        if (pageBytes[0] != 0x01 || (!table.jet3 && page.mid(4, 4) != "LVAL"))
+            return QStringLiteral("%1, a page that holds no memo").arg(at());
+        const int rowCountAt = table.jet3 ? 8 : 12;
+        if (rowNumber >= get16(pageBytes, rowCountAt))
+            return QStringLiteral("%1, a row that the page does not hold").arg(at());
+        const int start = get16(pageBytes, rowCountAt + 2 + 2 * rowNumber) & 0x1fff;
+        const int end = rowNumber == 0 ? table.pageSize : get16(pageBytes, rowCountAt + 2 * rowNumber) & 0x1fff;
+        const int partLength = end - start;
+        if (start < rowCountAt + 2 || partLength < 0 || end > table.pageSize)
+            return QStringLiteral("%1, a row that the page does not hold").arg(at());
+        if (seen.contains(pointer))
+            return QStringLiteral("%1, a part that comes before it").arg(at());
+        seen.insert(pointer);
+        // One part holds the whole memo; each part of a chain holds the next one's pointer and some of it.
+        if (onePart) {
+            if (partLength != memoLength) {
+                return QStringLiteral("%1, of %2 bytes, for a memo of %3")
+                    .arg(at(), QString::number(partLength), QString::number(memoLength));
+            }
+            if (bytes)
+                *bytes = page.mid(start, partLength);
+            return {};
+        }
+        if (partLength <= 4) {
+            return QStringLiteral("%1, of %2 bytes, which hold none of the memo")
+                .arg(at(), QString::number(partLength));
+        }
+        if (joined.size() + partLength - 4 > memoLength) {
+            return QStringLiteral("%1, whose bytes run past the memo's %2")
+                .arg(at(), QString::number(memoLength));
+        }
+        joined += page.mid(start + 4, partLength - 4);
+        pointer = get32(pageBytes, start);
+        if (pointer != 0)
+            continue;
+        if (joined.size() != memoLength) {
+            return QStringLiteral("%1 of %2 bytes, whose %3 parts hold %4")
+                .arg(inColumn(), QString::number(memoLength), QString::number(part), QString::number(joined.size()));
+        }
+        if (bytes)
+            *bytes = joined;
+        return {};
     }
-    return {};
 }
 
 } // namespace
@@ -201,7 +243,7 @@ QString definitionBytesFault(const QByteArray &definition, bool jet3)
 }
 
 QString rowFault(const TableShape &table, const unsigned char *row, int length, const PageReader &pages,
-                 std::vector<bool> &holds)
+                 std::vector<ColumnInRow> &columns)
 {
     const int countSize = table.jet3 ? 1 : 2;
     if (length < countSize + 1)
@@ -214,7 +256,6 @@ QString rowFault(const TableShape &table, const unsigned char *row, int length, 
     int varHeld = 0;
     std::vector<int> offsets;
     int tableStart = length - mask;
-    bool jumped = false;
     if (table.varSlots > 0) {
         if (table.jet3) {
             if (length < countSize + mask + 1)
@@ -226,7 +267,6 @@ QString rowFault(const TableShape &table, const unsigned char *row, int length, 
             const int first = length - mask - jumps - 2;
             if ((first - varHeld) / 256 < jumps)
                 --jumps;
-            jumped = jumps > 0;
             tableStart = first - varHeld;
             if (tableStart < countSize)
                 return tooShort;
@@ -253,7 +293,7 @@ QString rowFault(const TableShape &table, const unsigned char *row, int length, 
         if (offsets.front() < countSize || !std::is_sorted(offsets.cbegin(), offsets.cend()))
             return QStringLiteral("has offsets of its variable columns that do not rise within its bytes");
         const int dataEnd = offsets.back();
-        if (jumped ? dataEnd > tableStart : dataEnd != tableStart) {
+        if (dataEnd != tableStart) {
             return QStringLiteral("ends its variable columns at byte %1, not where its data ends (byte %2)")
                 .arg(QString::number(dataEnd), QString::number(tableStart));
         }
@@ -262,67 +302,69 @@ QString rowFault(const TableShape &table, const unsigned char *row, int length, 
     }
     const int fixedEnd = table.varSlots > 0 ? offsets.front() : tableStart;
 
-    // The row holds the columns whose numbers come before its count: the fixed ones that its
-    // count leaves beside the variable ones, in their order, and the variable ones of its slots.
-    const int rowFixed = held - varHeld;
-    int fixedFound = 0;
+    // The row holds the columns whose numbers come before its count, the variable ones in the
+    // slots it has; a fixed one lies where the definition puts it, whatever the row held of
+    // columns dropped since.
     int fixedNeeded = 0;
     int varFound = 0;
-    holds.assign(table.columns.size(), false);
+    columns.assign(table.columns.size(), {});
     for (size_t i = 0; i < table.columns.size(); ++i) {
         const ColumnEntry &column = table.columns[i];
-        const bool holding = column.fixed ? fixedFound < rowFixed : column.varNumber < varHeld;
-        holds[i] = holding;
-        if (holding != (column.number < held)) {
-            return holding ? QStringLiteral("holds its column %1 of those added after its %2 columns")
+        ColumnInRow &in = columns[i];
+        in.held = column.number < held;
+        if (!column.fixed && (column.varNumber < varHeld) != in.held) {
+            return in.held ? QStringLiteral("leaves out its column %1 of its %2 columns")
                                  .arg(column.name, QString::number(held))
-                           : QStringLiteral("leaves out its column %1 of its %2 columns")
+                           : QStringLiteral("holds its column %1 of those added after its %2 columns")
                                  .arg(column.name, QString::number(held));
         }
-        if (!holding)
+        if (!in.held)
             continue;
+        in.isNull = !(row[length - mask + column.number / 8] & (1 << (column.number % 8)));
         if (column.fixed) {
-            ++fixedFound;
+            in.start = countSize + column.fixedOffset;
+            in.size = column.size;
             fixedNeeded = qMax(fixedNeeded, column.fixedOffset + column.size);
-            if (countSize + column.fixedOffset + column.size > fixedEnd)
+            if (in.start + in.size > fixedEnd)
                 return QStringLiteral("has its column %1 outside its bytes").arg(column.name);
             continue;
         }
         ++varFound;
+        in.start = offsets[size_t(column.varNumber)];
+        in.size = offsets[size_t(column.varNumber) + 1] - in.start;
     }
     // Then what each variable column holds: nothing when Null, a text or memo as Jet keeps it.
     for (size_t i = 0; i < table.columns.size(); ++i) {
         const ColumnEntry &column = table.columns[i];
-        if (column.fixed || !holds[i])
+        ColumnInRow &in = columns[i];
+        if (column.fixed || !in.held)
             continue;
-        const int start = offsets[size_t(column.varNumber)];
-        const int size = offsets[size_t(column.varNumber) + 1] - start;
-        const bool isNull = !(row[length - mask + column.number / 8] & (1 << (column.number % 8)));
-        if (isNull && size > 0) {
+        if (in.isNull && in.size > 0) {
             return QStringLiteral("marks its column %1 as Null, yet holds %2 bytes for it")
-                .arg(column.name, QString::number(size));
+                .arg(column.name, QString::number(in.size));
         }
-        const unsigned char *value = row + start;
+        const unsigned char *value = row + in.start;
         // Jet 4 keeps a text as UCS-2, two bytes a character, unless it starts with FF FE (one byte
         // a character); no text is longer than its column allows.
-        const bool compressed = size >= 2 && value[0] == 0xff && value[1] == 0xfe;
-        if (column.type == Text && ((!table.jet3 && !compressed && size % 2 != 0)
-                                    || (column.size > 0 && size > column.size + (table.jet3 ? 0 : 2)))) {
+        const bool compressed = in.size >= 2 && value[0] == 0xff && value[1] == 0xfe;
+        if (column.type == Text && ((!table.jet3 && !compressed && in.size % 2 != 0)
+                                    || (column.size > 0 && in.size > column.size + (table.jet3 ? 0 : 2)))) {
             return QStringLiteral("has %1 bytes in its column %2, which are no text of it")
-                .arg(QString::number(size), column.name);
+                .arg(QString::number(in.size), column.name);
         }
-        if (!isNull && size > 0 && (column.type == Memo || column.type == Ole)) {
-            const QString fault = memoFault(table, column, value, size, pages);
+        if (!in.isNull && in.size > 0 && (column.type == Memo || column.type == Ole)) {
+            const QString fault = memoFault(table, column, value, in.size, pages,
+                                            column.type == Memo ? &in.memo : nullptr);
             if (!fault.isEmpty())
                 return fault;
         }
     }
-    // Without deleted columns, the row's fixed bytes and its slots are exactly those of the
+    // Without dropped columns, the row's fixed bytes and its slots are exactly those of the
     // columns it holds.
     const auto varColumns = std::count_if(table.columns.cbegin(), table.columns.cend(),
                                           [](const ColumnEntry &c) { return !c.fixed; });
-    const bool noneDeleted = int(table.columns.size()) == table.mostColumns && table.varSlots == int(varColumns);
-    if (noneDeleted && (fixedEnd - countSize != fixedNeeded || varHeld != varFound)) {
+    const bool noneDropped = int(table.columns.size()) == table.mostColumns && table.varSlots == int(varColumns);
+    if (noneDropped && (fixedEnd - countSize != fixedNeeded || varHeld != varFound)) {
         return QStringLiteral("has %1 bytes of fixed columns and %2 variable ones, where its %3 columns take %4 and %5")
             .arg(QString::number(fixedEnd - countSize), QString::number(varHeld), QString::number(held),
                  QString::number(fixedNeeded), QString::number(varFound));

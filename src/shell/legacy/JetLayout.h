@@ -46,10 +46,22 @@ QString definitionBytesFault(const QByteArray &definition, bool jet3);
 // A page of the file; empty past its end.
 using PageReader = std::function<QByteArray(quint32 page)>;
 
+// One column of the table as a row holds it.
+struct ColumnInRow
+{
+    // Whether the row was written with the column: a row holds the columns numbered below its
+    // own column count, so a row written before a column was added holds fewer than its table
+    // has, and one written before a column was dropped keeps that column's bytes unread.
+    bool held = false;
+    bool isNull = true;   // not held, or its bit in the null mask clear (No for a Yes/No column)
+    int start = 0;        // where its bytes start in the row
+    int size = 0;
+    QByteArray memo;      // a Memo's bytes, its parts joined wherever the file keeps them
+};
+
 // Why a row's column count, null mask, offsets or memo pointers disagree with its bytes; empty
-// when they agree. `holds` says, for each column of the table, whether the row holds it: a row
-// written before columns were added at the end holds fewer than its table has.
+// when they agree, with `columns` saying, for each column of the table, what the row holds of it.
 QString rowFault(const TableShape &table, const unsigned char *row, int length, const PageReader &pages,
-                 std::vector<bool> &holds);
+                 std::vector<ColumnInRow> &columns);
 
 } // namespace kivo::legacy::jet

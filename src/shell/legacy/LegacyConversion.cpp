@@ -85,16 +85,63 @@ QString toText(const QVariant &value)
     return value.isNull() ? QString() : value.toString();
 }
 
-// The value of a named column of an old row; a missing column stops the conversion.
-QVariant fieldOf(const OldTable &table, const QVariantList &row, const QString &column)
+// The columns of an old table that the conversion reads.
+QStringList columnsRead(const QString &table)
+{
+    QStringList names;
+    if (table.compare(u"People", Qt::CaseInsensitive) == 0) {
+        names = {QStringLiteral("ID"),  QStringLiteral("Surname"),  QStringLiteral("Forename"),
+                 QStringLiteral("Sex"), QStringLiteral("DOB"),      QStringLiteral("TestCode"),
+                 QStringLiteral("ExportFlag"), QStringLiteral("Comment")};
+        for (qint16 testCode = 1; testCode <= 3; ++testCode) {
+            for (const QString &flag : LegacyConversion::flagColumns(testCode))
+                names << flag << flag + QStringLiteral("_Date") << flag + QStringLiteral("_AgeM");
+        }
+        return names;
+    }
+    for (int test = int(OldTest::Friends); test <= int(OldTest::SecondaryNonWords); ++test) {
+        if (kivo::legacy::oldTable(OldTest(test)).compare(table, Qt::CaseInsensitive) != 0)
+            continue;
+        names << QStringLiteral("Pupil ID");
+        for (const bool fromFirstItem : {true, false}) {
+            for (const ColumnPair &pair : kivo::legacy::resultColumns(OldTest(test), fromFirstItem))
+                names << pair.oldColumn;
+        }
+    }
+    return names;
+}
+
+// Whether two names of one length differ in one character, case aside.
+bool oneCharacterApart(const QString &a, const QString &b)
+{
+    if (a.size() != b.size())
+        return false;
+    qsizetype differ = 0;
+    for (qsizetype i = 0; i < a.size() && differ < 2; ++i)
+        differ += QString(a.at(i)).compare(QString(b.at(i)), Qt::CaseInsensitive) != 0 ? 1 : 0;
+    return differ == 1;
+}
+
+// The value of a named column of an old row; a missing column stops the conversion. A table
+// that holds, in its place, a name one character off that the old product does not use had that
+// name damaged in the file.
+QVariant fieldOf(const OldTable &table, const QVariantList &row, const QString &column, const QString &oldPath)
 {
     const int index = table.column(column);
-    if (index < 0) {
-        throw kivo::TracedError(3265, Program,
-                                QStringLiteral("Item cannot be found in the collection corresponding to the requested "
-                                               "name or ordinal (column %1 of %2)").arg(column, table.name));
+    if (index >= 0)
+        return row.at(index);
+    const QStringList read = columnsRead(table.name);
+    for (const QString &other : table.columns) {
+        if (oneCharacterApart(other, column) && !read.contains(other, Qt::CaseInsensitive)) {
+            throw kivo::TracedError(3049, Program,
+                                    QStringLiteral("The old database is damaged: its table %1 has no column %2, but a "
+                                                   "column %3, that name with one character changed: %4")
+                                        .arg(table.name, column, other, oldPath));
+        }
     }
-    return row.at(index);
+    throw kivo::TracedError(3265, Program,
+                            QStringLiteral("Item cannot be found in the collection corresponding to the requested "
+                                           "name or ordinal (column %1 of %2)").arg(column, table.name));
 }
 
 // Pupil ids match by value: the id is a number, compared as such, so 7 in one table finds 7.0
@@ -310,8 +357,9 @@ void LegacyConversion::Load_Old_People(OldDatabase &oldDb)
         const OldTable people = oldDb.readTable(
             QStringLiteral("People"),
             {{QStringLiteral("ID"), QStringLiteral("Surname"), QStringLiteral("Forename")}, QStringLiteral("ID")});
+        const QString oldPath = oldDb.path();
         for (const QVariantList &row : people.rows) {
-            const auto field = [&](const QString &column) { return fieldOf(people, row, column); };
+            const auto field = [&](const QString &column) { return fieldOf(people, row, column, oldPath); };
             Person person;
             person.id = field(QStringLiteral("ID"));
             person.surname = field(QStringLiteral("Surname"));
@@ -416,11 +464,11 @@ const LegacyConversion::OldResults &LegacyConversion::oldResults(OldDatabase &ol
     auto found = m_oldResults.find(table);
     if (found == m_oldResults.end()) {
         OldResults results;
-        // One row a pupil, found by the pupil id.
+        // A pupil's row is found by the pupil id; of several, the first is read.
         const QString idColumn = QStringLiteral("Pupil ID");
-        results.table = oldDb.readTable(table, {{idColumn}, idColumn});
+        results.table = oldDb.readTable(table, {{idColumn}, {}});
         for (int i = 0; i < results.table.rows.size(); ++i) {
-            const QVariant id = fieldOf(results.table, results.table.rows.at(i), idColumn);
+            const QVariant id = fieldOf(results.table, results.table.rows.at(i), idColumn, oldDb.path());
             const QString key = pupilKey(id);
             if (!id.isNull() && !results.rowOfPupil.contains(key))
                 results.rowOfPupil.insert(key, i);
@@ -459,7 +507,8 @@ void LegacyConversion::convertResult(OldDatabase &oldDb, kivo::Connection &newDb
                                     QStringLiteral("No row for pupil %1 in %2").arg(id, oldName));
         }
         const QVariantList &values = results.table.rows.at(row.value());
-        const auto field = [&](const QString &column) { return fieldOf(results.table, values, column); };
+        const QString oldPath = oldDb.path();
+        const auto field = [&](const QString &column) { return fieldOf(results.table, values, column, oldPath); };
         bool fromFirstItem = true;
         if (test == OldTest::Rhymes) {
             const QVariant firstTime = field(kivo::legacy::rhymesRouteColumn());

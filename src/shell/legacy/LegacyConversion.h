@@ -70,8 +70,7 @@ public:
     static QStringList blankResultTables(qint16 testCode);
 
 private:
-    // An old result table with its rows found by pupil id (the first row of each id; a Jet file
-    // with two rows of one id is refused as damaged).
+    // An old result table with its rows found by pupil id (the first row of each id).
     struct OldResults
     {
         kivo::legacy::OldTable table;

@@ -25,15 +25,27 @@ namespace kivo::legacy {
 
 namespace {
 
-// Room for one bound value: a text of 255 characters in UTF-8, or a memo of some length.
+// Room for one bound value: a text of 255 characters in UTF-8.
 constexpr size_t BindSize = 1 << 16;
 
 template<typename T>
-T rawValue(MdbHandle *mdb, const MdbColumn *column)
+T rawValue(const unsigned char *bytes)
 {
     T value;
-    std::memcpy(&value, mdb->pg_buf + column->cur_value_start, sizeof(T));
+    std::memcpy(&value, bytes, sizeof(T));
     return value;
+}
+
+// A text as the file keeps it (a Jet 4 text in UCS-2 or compressed, a Jet 3 one in the file's
+// code page), in full.
+QString textOf(MdbHandle *mdb, const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        return QStringLiteral("");
+    // No byte of the file's text takes more than three in UTF-8.
+    std::vector<char> text(size_t(bytes.size()) * 3 + 16);
+    const int length = mdb_unicode2ascii(mdb, bytes.constData(), size_t(bytes.size()), text.data(), text.size());
+    return QString::fromUtf8(text.data(), length);
 }
 
 QString catalogWhat()
@@ -126,10 +138,12 @@ private:
     MdbTableDef *openTable(MdbCatalogEntry *entry, const QString &what) const;
     void checkDefinitionPages(guint32 first, const QString &what) const;
     jet::TableShape shapeOf(MdbTableDef *table) const;
-    // Fetches every row, calling `onRow` after each; throws unless each row agrees with its
-    // bytes and holds the columns named, and the rows are as many as the definition says.
+    // Fetches every row, calling `onRow` with its bytes and what it holds of each column after
+    // each; throws unless each row agrees with its bytes and holds the columns named, and the
+    // rows are as many as the definition says.
+    using RowHandler = std::function<void(const unsigned char *row, const std::vector<jet::ColumnInRow> &columns)>;
     void fetchAll(MdbTableDef *table, const QString &what, const std::vector<bool> &required,
-                  const std::function<void()> &onRow) const;
+                  const RowHandler &onRow) const;
     void requirePage(guint32 page, const QString &what) const;
     QByteArray page(quint32 number) const;
 
@@ -234,7 +248,7 @@ jet::TableShape JetFile::shapeOf(MdbTableDef *table) const
 }
 
 void JetFile::fetchAll(MdbTableDef *table, const QString &what, const std::vector<bool> &required,
-                       const std::function<void()> &onRow) const
+                       const RowHandler &onRow) const
 {
     MdbHandle *mdb = m_mdb;
     const jet::TableShape shape = shapeOf(table);
@@ -242,7 +256,7 @@ void JetFile::fetchAll(MdbTableDef *table, const QString &what, const std::vecto
     const int mostColumns = shape.mostColumns;
     const bool jet3 = shape.jet3;
     const jet::PageReader pages = [this](quint32 number) { return page(number); };
-    std::vector<bool> holds;
+    std::vector<jet::ColumnInRow> columns;
 
     unsigned int count = 0;
     mdb_rewind_table(table);
@@ -262,17 +276,18 @@ void JetFile::fetchAll(MdbTableDef *table, const QString &what, const std::vecto
                                    QString::number(table->num_cols)),
                           m_path);
         }
-        const QString fault = jet::rowFault(shape, mdb->pg_buf + start, int(length), pages, holds);
+        const unsigned char *row = mdb->pg_buf + start;
+        const QString fault = jet::rowFault(shape, row, int(length), pages, columns);
         if (!fault.isEmpty())
             refuseDamaged(QStringLiteral("row %1 of %2 %3").arg(QString::number(count), what, fault), m_path);
         for (size_t i = 0; i < required.size(); ++i) {
-            if (required[i] && !holds[i]) {
+            if (required[i] && !columns[i].held) {
                 refuseDamaged(QStringLiteral("row %1 of %2 leaves out its column %3, which every row of the table holds")
                                   .arg(QString::number(count), what, shape.columns[i].name),
                               m_path);
             }
         }
-        onRow();
+        onRow(row, columns);
     }
     if (count != table->num_rows) {
         refuseDamaged(QStringLiteral("%1 holds %2 rows by its definition, but %3 could be read")
@@ -295,7 +310,7 @@ void JetFile::checkCatalog() const
                           QStringLiteral("The Jet file's catalog cannot be read: %1").arg(m_path));
     }
     try {
-        fetchAll(table, catalogWhat(), {}, [] {});
+        fetchAll(table, catalogWhat(), {}, [](const unsigned char *, const std::vector<jet::ColumnInRow> &) {});
     } catch (...) {
         mdb_free_tabledef(table);
         throw;
@@ -316,13 +331,18 @@ void JetFile::readTable(const QString &name, const RowRules &rules, QStringList 
     const auto freeTable = qScopeGuard([&] { mdb_free_tabledef(table); });
     const int count = int(table->num_cols);
     const auto columnCount = static_cast<size_t>(count);
-    std::vector<std::vector<char>> buffers(columnCount, std::vector<char>(BindSize));
+    std::vector<std::vector<char>> buffers(columnCount);
     std::vector<int> lengths(columnCount, 0);
     std::vector<MdbColumn *> columns(columnCount);
     for (int i = 0; i < count; ++i) {
         columns[size_t(i)] = static_cast<MdbColumn *>(g_ptr_array_index(table->columns, guint(i)));
         columnNames << QString::fromUtf8(columns[size_t(i)]->name);
-        mdb_bind_column(table, i + 1, buffers[size_t(i)].data(), &lengths[size_t(i)]);
+        // libmdb converts texts and decimals into a bound buffer; a memo it would cut at the
+        // buffer's size, so memos are read from their own bytes, as are numbers and dates.
+        if (columns[size_t(i)]->col_type != MDB_MEMO) {
+            buffers[size_t(i)].resize(BindSize);
+            mdb_bind_column(table, i + 1, buffers[size_t(i)].data(), &lengths[size_t(i)]);
+        }
     }
 
     std::vector<bool> required(columnCount, false);
@@ -335,34 +355,39 @@ void JetFile::readTable(const QString &name, const RowRules &rules, QStringList 
     }
     QHash<QString, int> rowOfKey;
 
-    fetchAll(table, tableWhat(name), required, [&] {
+    fetchAll(table, tableWhat(name), required, [&](const unsigned char *bytes, const std::vector<jet::ColumnInRow> &held) {
         QVariantList row;
         row.reserve(count);
         for (int i = 0; i < count; ++i) {
             const MdbColumn *column = columns[size_t(i)];
-            const char *text = buffers[size_t(i)].data();
-            const int length = lengths[size_t(i)];
+            const jet::ColumnInRow &in = held[size_t(i)];
             if (column->col_type == MDB_BOOL) {
                 // Jet's Yes is -1, as the old programs read it.
-                row << QVariant(qlonglong(std::strcmp(text, "1") == 0 ? -1 : 0));
+                row << QVariant(qlonglong(in.isNull ? 0 : -1));
                 continue;
             }
-            if (column->cur_value_len == 0) {
-                row << QVariant(); // null (libmdb reads a zero-length text as null too)
+            if (in.isNull) {
+                row << QVariant(); // Null, or a column added after the row was written
                 continue;
             }
+            const unsigned char *value = bytes + in.start;
+            const char *text = buffers[size_t(i)].data();
+            const int length = lengths[size_t(i)];
             switch (column->col_type) {
-            case MDB_BYTE: row << QVariant(qlonglong(rawValue<quint8>(mdb, column))); break;
-            case MDB_INT: row << QVariant(qlonglong(rawValue<qint16>(mdb, column))); break;
-            case MDB_LONGINT: row << QVariant(qlonglong(rawValue<qint32>(mdb, column))); break;
-            case MDB_FLOAT: row << QVariant(singleAsDouble(rawValue<float>(mdb, column))); break;
-            case MDB_DOUBLE: row << QVariant(rawValue<double>(mdb, column)); break;
-            case MDB_MONEY: row << QVariant(double(rawValue<qint64>(mdb, column)) / 10000.0); break;
-            case MDB_DATETIME: row << QVariant(OldJetDatabase::dateText(rawValue<double>(mdb, column))); break;
+            case MDB_BYTE: row << QVariant(qlonglong(rawValue<quint8>(value))); break;
+            case MDB_INT: row << QVariant(qlonglong(rawValue<qint16>(value))); break;
+            case MDB_LONGINT: row << QVariant(qlonglong(rawValue<qint32>(value))); break;
+            case MDB_FLOAT: row << QVariant(singleAsDouble(rawValue<float>(value))); break;
+            case MDB_DOUBLE: row << QVariant(rawValue<double>(value)); break;
+            case MDB_MONEY: row << QVariant(double(rawValue<qint64>(value)) / 10000.0); break;
+            case MDB_DATETIME: row << QVariant(OldJetDatabase::dateText(rawValue<double>(value))); break;
             case MDB_NUMERIC: row << QVariant(QString::fromUtf8(text, length).toDouble()); break;
             case MDB_OLE:
             case MDB_BINARY: row << QVariant(QByteArray(text, length)); break;
-            default: row << QVariant(QString::fromUtf8(text, length)); break; // Text, Memo, GUID
+            case MDB_MEMO: row << QVariant(textOf(mdb, in.memo)); break;
+            default: // Text, GUID; a text of no characters is the empty text, not Null
+                row << QVariant(length > 0 ? QString::fromUtf8(text, length) : QStringLiteral(""));
+                break;
             }
         }
         if (key >= 0 && !row.at(key).isNull()) {

@@ -18,7 +18,6 @@ struct Format
 {
     bool jet3 = false;
     int codePage = 1252;
-    int endlessMemoPage = 0; // the page holding the part that every EndlessMemo points at
 
     int pageSize() const { return jet3 ? 2048 : 4096; }
     int rowCountAt() const { return jet3 ? 8 : 12; }
@@ -51,16 +50,18 @@ bool isFixed(Type type)
     return type != Type::Text && type != Type::Memo && type != Type::Ole;
 }
 
-bool isEndlessMemo(const QVariant &value)
+bool isManyPartsMemo(const QVariant &value)
 {
-    return value.metaType() == QMetaType::fromType<EndlessMemo>();
+    return value.metaType() == QMetaType::fromType<ManyPartsMemo>();
 }
 
-// An ApartMemo once its page is made: where its part lies and how long it is.
+// An ApartMemo once its pages are made: where its first part lies, how long it is, and whether
+// it is kept in a chain of parts.
 struct PlacedMemo
 {
     quint32 pointer = 0;
     int length = 0;
+    bool chained = false;
 };
 
 int fixedSize(Type type)
@@ -157,46 +158,106 @@ QByteArray fixedBytes(Type type, const QVariant &value)
     }
 }
 
-// A table's layout: where each fixed column sits and which number each variable one has.
+// A table's layout over every column it ever had, in the order they were made: its columns now
+// with the dropped ones in their places, those added later last. A column's number is its place
+// in that order; a fixed one sits after every fixed one before it, a variable one takes the next
+// slot. Jet renumbers nothing until the file is compacted.
 struct Layout
 {
+    QList<Column> columns;
+    QList<int> current; // each one's index among the table's columns now; -1 for a dropped one
+    QList<int> dropped; // a dropped one's index among the table's dropped columns; -1 for the others
     QList<int> fixedOffset;
     QList<int> varNumber;
-    int fixedLength = 0;
     int varCount = 0;
+    int olderCount = 0; // the columns that the table had when its older rows were written
 
-    explicit Layout(const QList<Column> &columns)
+    explicit Layout(const Table &table)
     {
-        for (const Column &column : columns) {
-            fixedOffset << fixedLength;
-            varNumber << (isFixed(column.type) ? 0 : varCount);
-            if (isFixed(column.type))
-                fixedLength += fixedSize(column.type);
-            else
-                ++varCount;
+        const int added = table.olderRows > 0 ? table.olderColumns : int(table.columns.size());
+        for (int i = 0; i <= table.columns.size(); ++i) {
+            for (int d = 0; d < table.dropped.size(); ++d) {
+                if (table.dropped.at(d).at == i)
+                    add(table.dropped.at(d).column, -1, d);
+            }
+            if (i == added)
+                olderCount = int(columns.size());
+            if (i < table.columns.size())
+                add(table.columns.at(i), i, -1);
         }
+    }
+
+    int indexOf(int currentIndex) const { return int(current.indexOf(currentIndex)); }
+
+private:
+    void add(const Column &column, int currentIndex, int droppedIndex)
+    {
+        int fixedEnd = 0;
+        for (int i = 0; i < columns.size(); ++i) {
+            if (isFixed(columns.at(i).type))
+                fixedEnd = qMax(fixedEnd, fixedOffset.at(i) + fixedSize(columns.at(i).type));
+        }
+        columns << column;
+        current << currentIndex;
+        dropped << droppedIndex;
+        fixedOffset << (isFixed(column.type) ? fixedEnd : 0);
+        varNumber << (isFixed(column.type) ? 0 : varCount);
+        if (!isFixed(column.type))
+            ++varCount;
     }
 };
 
-// One row: column count, fixed values, variable values, end of data, the variable values'
-// offsets (last first), their count and the null mask.
-QByteArray rowBytes(const Format &format, const QList<Column> &columns, const QVariantList &values)
+// Jet 3 keeps each offset in one byte: the jump table that follows them names, for each further
+// 256 bytes of the row's data, the first offset (the end of the data counting last) past them,
+// and may end with a dummy byte, as the row's length decides. Returns the bytes from the end of
+// the data to the column count.
+QByteArray jet3Tail(int dataEnd, const QList<int> &varOffsets, int maskSize)
 {
-    const Layout layout(columns);
-    const int count = int(columns.size());
+    QList<int> offsets = varOffsets;
+    offsets << dataEnd;
+    const int jumps = dataEnd >> 8;
+    const int withoutJumps = dataEnd + int(offsets.size()) + 1 + maskSize;
+    const int tableSize = (withoutJumps + jumps - 1) / 256 == jumps ? jumps : jumps + 1;
+    if ((withoutJumps + tableSize - 1) / 256 != tableSize)
+        qFatal("a Jet 3 row of %d bytes has no jump table", withoutJumps + tableSize);
+    QByteArray tail;
+    for (qsizetype i = offsets.size() - 1; i >= 0; --i)
+        tail.append(char(offsets.at(i) & 0xff));
+    if (tableSize > jumps)
+        tail.append(char(0xff)); // the dummy
+    for (int k = jumps; k >= 1; --k) {
+        int first = 0;
+        while (offsets.at(first) < 256 * k)
+            ++first;
+        tail.append(char(first));
+    }
+    tail.append(char(varOffsets.size()));
+    return tail;
+}
+
+// One row that knows the first `known` columns of the layout, with a value for each (a column
+// that the row does not hold is Null): column count, fixed values, variable values, end of
+// data, the variable values' offsets (last first), their count and the null mask.
+QByteArray rowBytes(const Format &format, const Layout &layout, int known, const QVariantList &values)
+{
     const int countSize = format.jet3 ? 1 : 2; // also the size of each offset
     const auto putCount = [&](QByteArray &b, int at, int v) {
         if (format.jet3)
-            b[at] = char(v);
+            b[at] = char(v & 0xff);
         else
             put16(b, at, quint16(v));
     };
-    QByteArray row(countSize + layout.fixedLength, '\0');
-    putCount(row, 0, count);
-    QByteArray nullMask((count + 7) / 8, '\0');
+    int fixedLength = 0;
+    for (int i = 0; i < known; ++i) {
+        if (isFixed(layout.columns.at(i).type))
+            fixedLength = qMax(fixedLength, layout.fixedOffset.at(i) + fixedSize(layout.columns.at(i).type));
+    }
+    QByteArray row(countSize + fixedLength, '\0');
+    putCount(row, 0, known);
+    QByteArray nullMask((known + 7) / 8, '\0');
     QList<int> varOffsets;
-    for (int i = 0; i < count; ++i) {
-        const Column &column = columns.at(i);
+    for (int i = 0; i < known; ++i) {
+        const Column &column = layout.columns.at(i);
         const QVariant value = values.value(i);
         bool present = !value.isNull();
         if (column.type == Type::YesNo)
@@ -216,15 +277,9 @@ QByteArray rowBytes(const Format &format, const QList<Column> &columns, const QV
         if (column.type == Type::Memo && value.metaType() == QMetaType::fromType<PlacedMemo>()) {
             const PlacedMemo placed = value.value<PlacedMemo>();
             QByteArray header(12, '\0');
-            put32(header, 0, quint32(placed.length) | 0x40000000u); // one part, on a page of memos
+            // One part on a page of memos, or a chain of parts whose first one is named here.
+            put32(header, 0, quint32(placed.length) | (placed.chained ? 0u : 0x40000000u));
             put32(header, 4, placed.pointer);
-            row.append(header);
-            continue;
-        }
-        if (column.type == Type::Memo && isEndlessMemo(value)) {
-            QByteArray header(12, '\0');
-            put32(header, 0, 16); // no flags: a chain of parts on other pages
-            put32(header, 4, quint32(format.endlessMemoPage << 8));
             row.append(header);
             continue;
         }
@@ -237,28 +292,28 @@ QByteArray rowBytes(const Format &format, const QList<Column> &columns, const QV
         row.append(text);
     }
     const int end = int(row.size());
-    QByteArray tail(countSize, '\0');
-    putCount(tail, 0, end);
-    for (int i = int(varOffsets.size()) - 1; i >= 0; --i) {
-        QByteArray offset(countSize, '\0');
-        putCount(offset, 0, varOffsets.at(i));
-        tail.append(offset);
-    }
-    QByteArray varCount(countSize, '\0');
-    putCount(varCount, 0, int(varOffsets.size()));
-    if (layout.varCount > 0)
+    if (layout.varCount > 0 && format.jet3) {
+        row.append(jet3Tail(end, varOffsets, int(nullMask.size())));
+    } else if (layout.varCount > 0) {
+        QByteArray tail(countSize, '\0');
+        putCount(tail, 0, end);
+        for (int i = int(varOffsets.size()) - 1; i >= 0; --i) {
+            QByteArray offset(countSize, '\0');
+            putCount(offset, 0, varOffsets.at(i));
+            tail.append(offset);
+        }
+        QByteArray varCount(countSize, '\0');
+        putCount(varCount, 0, int(varOffsets.size()));
         row.append(tail).append(varCount);
+    }
     row.append(nullMask);
-    // Jet 3 keeps one-byte offsets: longer rows would need its jump table, which this writer lacks.
-    if (format.jet3 && row.size() >= 256)
-        qFatal("a Jet 3 row of %d bytes is too long for this writer", int(row.size()));
     return row;
 }
 
 // The table definition as one stream of bytes; pages beyond the first carry it on from byte 8.
 QByteArray definition(const Format &format, const Table &table, bool system, int rowCount, quint32 usageMap)
 {
-    const Layout layout(table.columns);
+    const Layout layout(table);
     // Where the counts sit after the 8-byte page header: Jet 4 has 20 more bytes before them.
     const int shift = format.jet3 ? 0 : 20;
     QByteArray d(43 + shift, '\0');
@@ -272,13 +327,14 @@ QByteArray definition(const Format &format, const Table &table, bool system, int
     if (!format.jet3)
         put32(d, 16, quint32(rowCount));
     d[20 + shift] = char(system ? 0x53 : 0x4e);
-    put16(d, 21 + shift, quint16(table.columns.size()));
+    put16(d, 21 + shift, quint16(layout.columns.size())); // the columns a row can hold, dropped ones included
     put16(d, 23 + shift, quint16(layout.varCount));
     put16(d, 25 + shift, quint16(table.columns.size()));
     put32(d, 35 + shift, usageMap);
     put32(d, 39 + shift, usageMap);
     for (int i = 0; i < table.columns.size(); ++i) {
         const Column &column = table.columns.at(i);
+        const int number = layout.indexOf(i);
         const bool text = column.type == Type::Text || column.type == Type::Memo;
         int length = fixedSize(column.type);
         if (column.type == Type::Text)
@@ -289,25 +345,25 @@ QByteArray definition(const Format &format, const Table &table, bool system, int
         QByteArray entry(format.jet3 ? 18 : 25, '\0');
         entry[0] = char(column.type);
         if (format.jet3) {
-            put16(entry, 1, quint16(i));
-            put16(entry, 3, quint16(layout.varNumber.at(i)));
+            put16(entry, 1, quint16(number));
+            put16(entry, 3, quint16(layout.varNumber.at(number)));
             put16(entry, 5, quint16(i));
             if (text) {
                 put16(entry, 7, 0x409); // general sort order
                 put16(entry, 9, quint16(format.codePage));
             }
             entry[13] = char(flags);
-            put16(entry, 14, quint16(layout.fixedOffset.at(i)));
+            put16(entry, 14, quint16(layout.fixedOffset.at(number)));
             put16(entry, 16, quint16(length));
         } else {
-            put16(entry, 5, quint16(i));
-            put16(entry, 7, quint16(layout.varNumber.at(i)));
+            put16(entry, 5, quint16(number));
+            put16(entry, 7, quint16(layout.varNumber.at(number)));
             put16(entry, 9, quint16(i));
             if (text)
                 put16(entry, 11, 0x409); // general sort order
             entry[15] = char(flags);
             entry[16] = char(text ? 0x01 : 0x00);
-            put16(entry, 21, quint16(layout.fixedOffset.at(i)));
+            put16(entry, 21, quint16(layout.fixedOffset.at(number)));
             put16(entry, 23, quint16(length));
         }
         d.append(entry);
@@ -419,6 +475,59 @@ void rc4(const QByteArray &key, char *data, int length)
     }
 }
 
+// A memo's bytes on pages of memos of their own: in one part, the one row of its page, or in a
+// chain of `parts` parts of near one size, each after the pointer to the next (0 for the last),
+// as many to a page as fit.
+PlacedMemo placeMemo(Builder &b, const Format &format, const QByteArray &text, int parts)
+{
+    const auto memoPage = [&] {
+        const int number = b.newPage(0x01);
+        if (!format.jet3)
+            std::memcpy(b.page(number).data() + 4, "LVAL", 4);
+        return number;
+    };
+    const int pageSize = format.pageSize();
+    const int header = format.dataHeader();
+    if (parts <= 1) {
+        const int number = memoPage();
+        QByteArray &page = b.page(number);
+        const int start = pageSize - int(text.size());
+        std::memcpy(page.data() + start, text.constData(), size_t(text.size()));
+        put16(page, header, quint16(start));
+        put16(page, format.rowCountAt(), 1);
+        return {quint32(number << 8), int(text.size()), false};
+    }
+    QList<quint32> pointers;
+    QList<int> starts;
+    int current = -1;
+    int count = 0;
+    int start = pageSize;
+    qsizetype at = 0;
+    for (int k = 0; k < parts; ++k) {
+        const qsizetype size = (text.size() - at) / (parts - k);
+        const int rowSize = 4 + int(size);
+        if (rowSize > pageSize - header - 2)
+            qFatal("a part of %d bytes does not fit a page", rowSize);
+        // A pointer names a row of its page in one byte.
+        if (current < 0 || count == 256 || rowSize > start - (header + 2 * (count + 1))) {
+            current = memoPage();
+            count = 0;
+            start = pageSize;
+        }
+        start -= rowSize;
+        QByteArray &page = b.page(current);
+        std::memcpy(page.data() + start + 4, text.constData() + at, size_t(size));
+        put16(page, header + 2 * count, quint16(start));
+        put16(page, format.rowCountAt(), quint16(++count));
+        pointers << quint32(current << 8 | (count - 1));
+        starts << current * pageSize + start;
+        at += size;
+    }
+    for (int k = 0; k + 1 < parts; ++k)
+        put32(b.page(starts.at(k) / pageSize), starts.at(k) % pageSize, pointers.at(k + 1));
+    return {pointers.first(), int(text.size()), true};
+}
+
 QByteArray jetFile(Format format, const QList<Table> &tables)
 {
     Builder b(format);
@@ -456,57 +565,50 @@ QByteArray jetFile(Format format, const QList<Table> &tables)
         {QStringLiteral("Flags"), Type::LongInteger}, {QStringLiteral("LvProp"), Type::Ole},
     };
     const Table catalogShape{QStringLiteral("MSysObjects"), catalogColumns, {}};
+    const Layout catalogLayout(catalogShape);
+    const int catalogCount = int(catalogColumns.size());
     QList<QByteArray> catalogRows;
-    catalogRows << rowBytes(format, catalogColumns, {catalogPage, 0, QStringLiteral("MSysObjects"), 1, qint32(0x80000002u), {}});
+    catalogRows << rowBytes(format, catalogLayout, catalogCount,
+                            {catalogPage, 0, QStringLiteral("MSysObjects"), 1, qint32(0x80000002u), {}});
     for (int i = 0; i < tables.size(); ++i) {
         const QByteArray &properties = tables.at(i).properties;
-        catalogRows << rowBytes(format, catalogColumns,
+        catalogRows << rowBytes(format, catalogLayout, catalogCount,
                                 {definitionPages.at(i), 0, tables.at(i).name, 1, 0,
                                  properties.isEmpty() ? QVariant() : QVariant(properties)});
     }
     b.placeDefinition(catalogPage, definition(format, catalogShape, true, int(catalogRows.size()), mapPointer(0)));
 
-    // The one part that every EndlessMemo points at: four bytes that point at the part itself.
-    for (const Table &table : tables) {
-        for (const QVariantList &row : table.rows) {
-            if (format.endlessMemoPage == 0 && std::any_of(row.cbegin(), row.cend(), isEndlessMemo)) {
-                format.endlessMemoPage = b.newPage(0x01);
-                QByteArray &page = b.page(format.endlessMemoPage);
-                if (!format.jet3)
-                    std::memcpy(page.data() + 4, "LVAL", 4);
-                const int start = format.pageSize() - 4;
-                put32(page, start, quint32(format.endlessMemoPage << 8));
-                put16(page, format.dataHeader(), quint16(start));
-                put16(page, format.rowCountAt(), 1);
-            }
-        }
-    }
-
+    PlacedMemo manyParts; // the chain that every ManyPartsMemo of the file shares
     QList<QList<int>> owned;
     owned << b.placeRows(catalogPage, catalogRows);
     for (int i = 0; i < tables.size(); ++i) {
         const Table &table = tables.at(i);
+        const Layout layout(table);
         QList<QByteArray> rows;
         for (qsizetype r = 0; r < table.rows.size(); ++r) {
             QVariantList values = table.rows.at(r);
-            // Each ApartMemo on a page of memos of its own, as the one row there.
             for (QVariant &value : values) {
-                if (value.metaType() != QMetaType::fromType<ApartMemo>())
-                    continue;
-                const QByteArray text = textFor(format, value.value<ApartMemo>().text);
-                const int memoPage = b.newPage(0x01);
-                QByteArray &page = b.page(memoPage);
-                if (!format.jet3)
-                    std::memcpy(page.data() + 4, "LVAL", 4);
-                const int start = format.pageSize() - int(text.size());
-                std::memcpy(page.data() + start, text.constData(), size_t(text.size()));
-                put16(page, format.dataHeader(), quint16(start));
-                put16(page, format.rowCountAt(), 1);
-                value = QVariant::fromValue(PlacedMemo{quint32(memoPage << 8), int(text.size())});
+                if (value.metaType() == QMetaType::fromType<ApartMemo>()) {
+                    const ApartMemo memo = value.value<ApartMemo>();
+                    value = QVariant::fromValue(placeMemo(b, format, textFor(format, memo.text), memo.parts));
+                } else if (isManyPartsMemo(value)) {
+                    if (manyParts.length == 0)
+                        manyParts = placeMemo(b, format, textFor(format, QString(4000, u'x')), 4000);
+                    value = QVariant::fromValue(manyParts);
+                }
             }
-            const bool older = r < table.olderRows;
-            rows << rowBytes(format, older ? table.columns.mid(0, table.olderColumns) : table.columns,
-                             older ? values.mid(0, table.olderColumns) : values);
+            // The row knows the columns the table had when it was written; a dropped one holds
+            // its value in the rows written before it was dropped.
+            const int known = r < table.olderRows ? layout.olderCount : int(layout.columns.size());
+            QVariantList held;
+            for (int m = 0; m < known; ++m) {
+                const int dropped = layout.dropped.at(m);
+                if (dropped < 0)
+                    held << values.value(layout.current.at(m));
+                else
+                    held << (r < table.dropped.at(dropped).rows ? table.dropped.at(dropped).value : QVariant());
+            }
+            rows << rowBytes(format, layout, known, held);
         }
         owned << b.placeRows(definitionPages.at(i), rows);
     }

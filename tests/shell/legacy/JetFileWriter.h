@@ -24,16 +24,19 @@ enum class Type : quint8 {
     Memo = 0x0c,
 };
 
-// A Memo value kept apart from its row, whose chain of parts leads back to its own first part
-// with nothing in it: a reader that follows the chain to its end never gets there.
-struct EndlessMemo
+// A Memo value kept apart from its row in a chain of 4,000 parts of a byte or two that every such
+// value of the file shares: each row that holds one takes a reader 4,000 reads of a page, so that
+// a file of some thousand such rows takes a long time to read.
+struct ManyPartsMemo
 {
 };
 
-// A Memo value kept apart from its row, in one part on a page of memos of its own.
+// A Memo value kept apart from its row on pages of memos of its own: in one part, or in a chain
+// of `parts` parts of near one size.
 struct ApartMemo
 {
     QString text;
+    int parts = 1;
 };
 
 struct Column
@@ -43,25 +46,36 @@ struct Column
     int length = 50; // Text: the most characters it holds
 };
 
+// A column dropped from a table after its first `rows` rows were written: it stood before the
+// column now at `at`, and those rows keep its bytes, holding `value`, until the file is compacted.
+struct DroppedColumn
+{
+    Column column;
+    int at = 0;
+    int rows = 0;
+    QVariant value;
+};
+
 struct Table
 {
     QString name;
     QList<Column> columns;
     // One value a column; a null QVariant is Null. Date/Time takes a QDateTime, a QDate or a
     // double (days since 30/12/1899); Yes/No takes a bool; OLE Object takes bytes; Memo also
-    // takes an EndlessMemo or an ApartMemo.
+    // takes a ManyPartsMemo or an ApartMemo.
     QList<QVariantList> rows;
     // The first `olderRows` rows were written when the table had only its first `olderColumns`
-    // columns, the others having been added at the end since: those rows hold no more.
+    // columns (and those dropped since), the others having been added at the end since: those
+    // rows hold no more.
     int olderRows = 0;
     int olderColumns = 0;
     // The table's properties as the catalog keeps them (a "KKD" block); empty for none.
     QByteArray properties = {};
+    QList<DroppedColumn> dropped = {};
 };
 
 QByteArray jet4File(const QList<Table> &tables);
-// A Jet 3 file whose texts are kept in the code page given (1252, 1251, ...); rows stay under
-// 256 bytes.
+// A Jet 3 file whose texts are kept in the code page given (1252, 1251, ...).
 QByteArray jet3File(const QList<Table> &tables, int codePage);
 // The file made by jet4File or jet3File, damaged: the usage map of the table at `index` (in the
 // order the tables were given) points at a row that the maps' page does not hold, so the map
@@ -97,5 +111,5 @@ bool writeJet4File(const QString &path, const QList<Table> &tables);
 
 } // namespace jetfile
 
-Q_DECLARE_METATYPE(jetfile::EndlessMemo)
+Q_DECLARE_METATYPE(jetfile::ManyPartsMemo)
 Q_DECLARE_METATYPE(jetfile::ApartMemo)

@@ -5,6 +5,7 @@
 #include "platform/db/SqlText.h"
 #include "shell/legacy/ConvertedDatabase.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -19,6 +20,40 @@ void createOldSqliteDatabase(const QString &path)
     kivo::Connection db;
     db.createFile(path);
     kivo::legacy::runSqlScript(db, QString::fromUtf8(file.readAll()));
+}
+
+void writeOldSqliteDatabase(const QString &path, const QList<jetfile::Table> &tables)
+{
+    createOldSqliteDatabase(path);
+    kivo::Connection db;
+    db.openFile(path);
+    const auto sqliteValue = [](const QVariant &value) -> QVariant {
+        if (value.metaType() == QMetaType::fromType<jetfile::ApartMemo>())
+            return value.value<jetfile::ApartMemo>().text;
+        if (value.typeId() == QMetaType::QDate)
+            return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        if (value.typeId() == QMetaType::Float)
+            return double(value.toFloat());
+        return value;
+    };
+    for (const jetfile::Table &table : tables) {
+        const QStringList kept = db.columnNames(table.name);
+        for (qsizetype r = 0; r < table.rows.size(); ++r) {
+            QStringList names;
+            QStringList markers;
+            QVariantMap params;
+            for (qsizetype c = 0; c < table.columns.size(); ++c) {
+                if (!kept.contains(table.columns.at(c).name) || (r < table.olderRows && c >= table.olderColumns))
+                    continue;
+                names << kivo::quoteIdentifier(table.columns.at(c).name);
+                markers << QStringLiteral("?v%1").arg(c);
+                params.insert(QStringLiteral("v%1").arg(c), sqliteValue(table.rows.at(r).value(c)));
+            }
+            db.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                           .arg(kivo::quoteIdentifier(table.name), names.join(u','), markers.join(u',')),
+                       params);
+        }
+    }
 }
 
 QList<QVariantMap> tableRows(const QString &path, const QString &table)

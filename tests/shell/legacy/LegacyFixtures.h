@@ -14,6 +14,12 @@ namespace legacyfixtures {
 // Makes the SQLite file with the old tables, no rows.
 void createOldSqliteDatabase(const QString &path);
 
+// Makes the SQLite file with the old tables holding the rows of `tables` (made for a Jet file),
+// as the old product would keep the same data there: a Date/Time as its day-first text, a
+// memo as its text, a column the SQLite tables lack (one dropped or added since) left out, and
+// the columns that an older row was written without left Null.
+void writeOldSqliteDatabase(const QString &path, const QList<jetfile::Table> &tables);
+
 // Every row of a table, as column -> value, in row order.
 QList<QVariantMap> tableRows(const QString &path, const QString &table);
 

@@ -361,6 +361,16 @@ void TestLegacyConversion::failureLeavesBothFilesAsTheyWere_data()
                                        << u"KivoShell.Legacy.Read_Old_Junior_Segments"_qs;
     QTest::newRow("new table lacks a column") << u"no column"_qs << u"no such column"_qs
                                               << u"KivoShell.Legacy.Write_Junior_Segments"_qs;
+    // Syllable_chosen_31 and _40, one character off too, are columns of their own.
+    QTest::newRow("old table lacks a column") << u"renamed"_qs
+                                              << u"Item cannot be found in the collection corresponding to the "
+                                                 "requested name or ordinal (column Syllable_chosen_41 of 2_Segments)"_qs
+                                              << u"KivoShell.Legacy.Read_Old_Junior_Segments"_qs;
+    QTest::newRow("old column's name with one character changed")
+        << u"name damaged"_qs
+        << u"The old database is damaged: its table 2_Segments has no column Syllable_chosen_41, but a column "
+           "Syllable_chosen_4l, that name with one character changed: "_qs
+        << u"KivoShell.Legacy.Read_Old_Junior_Segments"_qs;
     QTest::newRow("flag that is no number") << u"bad flag"_qs << u"Type mismatch (column SegmentsJunior)"_qs
                                             << u"KivoShell.Legacy.Load_Old_People"_qs;
     QTest::newRow("old database missing") << u"no old file"_qs << u"ostra_data.mdb"_qs
@@ -387,6 +397,10 @@ void TestLegacyConversion::failureLeavesBothFilesAsTheyWere()
         kivo::Connection db;
         db.openFile(f.conversionPath);
         db.execute(u"ALTER TABLE Jun_Segments_Data DROP COLUMN Syllable_chosen_41"_qs);
+    }
+    if (fault == u"renamed"_qs || fault == u"name damaged"_qs) {
+        f.old.execute(u"ALTER TABLE \"2_Segments\" RENAME COLUMN Syllable_chosen_41 TO %1"_qs.arg(
+            fault == u"renamed"_qs ? u"\"Chosen 41\""_qs : u"Syllable_chosen_4l"_qs));
     }
     if (fault == u"no old file"_qs) {
         f.old.close();

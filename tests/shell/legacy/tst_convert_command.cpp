@@ -10,6 +10,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -162,15 +163,27 @@ bool waitFor(const std::function<bool()> &condition, int ms = 10000)
     return true;
 }
 
-// The old product's database whose first person's comment a reader follows without end.
-QList<jetfile::Table> endlessPeople()
+// The old product's database with ten thousand persons more, of no test set, whose comments are
+// each kept in a chain of 4,000 parts: reading the persons takes far longer than a test waits.
+QList<jetfile::Table> slowPeople()
 {
     QList<jetfile::Table> tables = oldProductDatabase();
-    for (jetfile::Table &table : tables) {
-        for (qsizetype i = 0; table.name == u"People"_qs && i < table.columns.size(); ++i) {
-            if (table.columns.at(i).name == u"Comment"_qs)
-                table.rows[0][i] = QVariant::fromValue(jetfile::EndlessMemo{});
-        }
+    jetfile::Table &people = *std::find_if(tables.begin(), tables.end(),
+                                           [](const jetfile::Table &table) { return table.name == u"People"_qs; });
+    const QStringList columns = [&] {
+        QStringList names;
+        for (const jetfile::Column &column : people.columns)
+            names << column.name;
+        return names;
+    }();
+    for (int id = 100; id < 10'100; ++id) {
+        QVariantList row(columns.size());
+        row[columns.indexOf(u"ID"_qs)] = id;
+        row[columns.indexOf(u"Surname"_qs)] = u"Slow"_qs;
+        row[columns.indexOf(u"Forename"_qs)] = u"Reader"_qs;
+        row[columns.indexOf(u"TestCode"_qs)] = 4;
+        row[columns.indexOf(u"Comment"_qs)] = QVariant::fromValue(jetfile::ManyPartsMemo{});
+        people.rows << row;
     }
     return tables;
 }
@@ -237,6 +250,8 @@ private slots:
     void convertsAJetFile_data();
     void convertsAJetFile();
     void convertsTheSqliteFixture();
+    void jetAndSqliteOfOneDataConvertAlike_data();
+    void jetAndSqliteOfOneDataConvertAlike();
     void refusedOldFileLeavesEverythingAsItWas_data();
     void refusedOldFileLeavesEverythingAsItWas();
     void failedCopySaysWhatWasWritten();
@@ -376,6 +391,138 @@ void TestConvertCommand::convertsTheSqliteFixture()
     QCOMPARE(mobile.value(u"TestOverallTime"_qs), QVariant(40.25));
 }
 
+void TestConvertCommand::jetAndSqliteOfOneDataConvertAlike_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<int>("codePage"); // 0 for a Jet 4 file
+    for (const int codePage : {0, 1252}) {
+        const char *format = codePage ? "Jet 3" : "Jet 4";
+        // In Jet 3 the results' rows take more than 256 bytes, so that their offsets need a jump table.
+        QTest::addRow("%s, as written", format) << u"as written"_qs << codePage;
+        QTest::addRow("%s, two result rows for one pupil", format) << u"two rows"_qs << codePage;
+        QTest::addRow("%s, a fixed column dropped and another added", format) << u"dropped and added"_qs << codePage;
+        QTest::addRow("%s, a memo of 72,000 characters in parts", format) << u"long memo"_qs << codePage;
+        QTest::addRow("%s, empty texts", format) << u"empty texts"_qs << codePage;
+        QTest::addRow("%s, all of these at once", format) << u"all"_qs << codePage;
+    }
+}
+
+void TestConvertCommand::jetAndSqliteOfOneDataConvertAlike()
+{
+    QFETCH(QString, layout);
+    QFETCH(int, codePage);
+    QList<jetfile::Table> tables = oldProductDatabase();
+    const auto table = [&](const QString &name) -> jetfile::Table & {
+        return *std::find_if(tables.begin(), tables.end(), [&](const jetfile::Table &t) { return t.name == name; });
+    };
+    const auto column = [&](const QString &tableName, const QString &name) {
+        const QList<jetfile::Column> &columns = table(tableName).columns;
+        return int(std::find_if(columns.cbegin(), columns.cend(), [&](const jetfile::Column &c) { return c.name == name; })
+                   - columns.cbegin());
+    };
+    const auto applies = [&](const QString &name) { return layout == name || layout == u"all"_qs; };
+    jetfile::Table &people = table(u"People"_qs);
+    QString comment;
+    for (int n = 1; comment.size() < 72000; ++n)
+        comment += u"Word %1 of a long comment, café. "_qs.arg(n);
+    comment.truncate(72000);
+    if (applies(u"two rows"_qs)) {
+        // A second row for each pupil, after the first: only the first is read.
+        for (const QString &name : {u"1_Rhymes"_qs, u"2_Segments"_qs}) {
+            jetfile::Table &results = table(name);
+            QVariantList second = results.rows.at(0);
+            for (qsizetype c = 1; c < second.size(); ++c)
+                second[c] = second.at(c).typeId() == QMetaType::QString ? QVariant(u"second"_qs)
+                            : second.at(c).typeId() == QMetaType::Double ? QVariant(9.75)
+                                                                          : QVariant(9);
+            results.rows << second;
+        }
+    }
+    if (applies(u"dropped and added"_qs)) {
+        // Year stood before TestCode until it was dropped after O'Neil's and Çelik's rows were
+        // written; Extra was added at the end since, before Smith's.
+        people.dropped << jetfile::DroppedColumn{{u"Year"_qs, jetfile::Type::Integer}, column(u"People"_qs, u"TestCode"_qs),
+                                                 2, 1999};
+        people.olderRows = 2;
+        people.olderColumns = int(people.columns.size());
+        people.columns << jetfile::Column{u"Extra"_qs, jetfile::Type::LongInteger};
+        for (QVariantList &row : people.rows)
+            row << 7;
+    }
+    if (applies(u"long memo"_qs)) {
+        people.rows[1][column(u"People"_qs, u"Comment"_qs)] =
+            QVariant::fromValue(jetfile::ApartMemo{comment, codePage ? 40 : 19});
+    }
+    if (applies(u"empty texts"_qs)) {
+        for (const QString &name : {u"Sex"_qs, u"Forename"_qs, u"Comment"_qs})
+            people.rows[2][column(u"People"_qs, name)] = u""_qs;
+    }
+    QTemporaryDir dir;
+    const QString jet = dir.filePath(u"ostra_data.mdb"_qs);
+    const QString sqlite = dir.filePath(u"ostra_data.sqlite"_qs);
+    const QByteArray bytes = codePage ? jetfile::jet3File(tables, codePage) : jetfile::jet4File(tables);
+    QVERIFY(jetfile::writeFile(jet, bytes));
+    legacyfixtures::writeOldSqliteDatabase(sqlite, tables);
+    const int rhymes = int(&table(u"1_Rhymes"_qs) - tables.data());
+    QVERIFY(jetfile::rowOf(bytes, jetfile::dataPages(bytes, rhymes).at(0), 0).length > 256);
+
+    // Every converted table, each person's code replaced by the person's place in Ostra_People.
+    const auto converted = [&](const QString &old, const QString &folder) {
+        QMap<QString, QList<QVariantMap>> tablesRead;
+        QDir().mkpath(folder);
+        const Run run = convert({old, folder});
+        [&] {
+            QCOMPARE(run.err, QString());
+            QCOMPARE(run.exitCode, 0);
+        }();
+        if (QTest::currentTestFailed())
+            return tablesRead;
+        const QString database = folder + u"/system/Ostra05Data.mdb"_qs;
+        QStringList codes;
+        for (const QVariantMap &person : legacyfixtures::tableRows(database, u"Ostra_People"_qs))
+            codes << person.value(u"StudentCode"_qs).toString();
+        kivo::Connection db;
+        db.openFile(database);
+        for (const QString &name : db.tableNames()) {
+            for (QVariantMap row : legacyfixtures::tableRows(database, name)) {
+                row[u"StudentCode"_qs] = codes.indexOf(row.value(u"StudentCode"_qs).toString());
+                tablesRead[name] << row;
+            }
+        }
+        return tablesRead;
+    };
+    const QMap<QString, QList<QVariantMap>> fromJet = converted(jet, dir.filePath(u"from-jet"_qs));
+    QVERIFY(!QTest::currentTestFailed());
+    const QMap<QString, QList<QVariantMap>> fromSqlite = converted(sqlite, dir.filePath(u"from-sqlite"_qs));
+    QVERIFY(!QTest::currentTestFailed());
+    for (auto it = fromSqlite.cbegin(); it != fromSqlite.cend(); ++it) {
+        QCOMPARE(fromJet.value(it.key()).size(), it.value().size());
+        for (qsizetype r = 0; r < it.value().size(); ++r) {
+            const QVariantMap jetRow = fromJet.value(it.key()).at(r);
+            for (auto value = it.value().at(r).cbegin(); value != it.value().at(r).cend(); ++value) {
+                const QVariant fromJetFile = jetRow.value(value.key());
+                const auto shown = [](const QVariant &v) {
+                    return v.isNull() ? u"Null"_qs
+                                      : u"'%1' (%2 characters)"_qs.arg(v.toString().left(40)).arg(v.toString().size());
+                };
+                QVERIFY2(fromJetFile == value.value() && fromJetFile.isNull() == value.value().isNull(),
+                         qPrintable(u"%1 row %2 %3: %4 from the Jet file, %5 from the SQLite file"_qs.arg(
+                             it.key(), QString::number(r), value.key(), shown(fromJetFile), shown(value.value()))));
+            }
+        }
+    }
+
+    // And what each layout is about, as both give it.
+    const QList<QVariantMap> persons = fromSqlite.value(u"Ostra_People"_qs);
+    QCOMPARE(persons.size(), 3);
+    QCOMPARE(fromSqlite.value(u"Dovil_Rhymes_Data"_qs).value(0).value(u"Level_11_time"_qs), QVariant(2.5));
+    QCOMPARE(fromSqlite.value(u"Jun_Segments_Data"_qs).value(0).value(u"Syllable_chosen_41"_qs), QVariant(u"41"_qs));
+    QCOMPARE(persons.at(1).value(u"Comment"_qs).toString(), applies(u"long memo"_qs) ? comment : u"Left early"_qs);
+    const QVariant sex = persons.at(2).value(u"Sex"_qs);
+    QCOMPARE(sex.toString(), applies(u"empty texts"_qs) ? QString() : u"F"_qs);
+    QVERIFY(!sex.isNull());
+}
+
 void TestConvertCommand::refusedOldFileLeavesEverythingAsItWas_data()
 {
     QTest::addColumn<QString>("kind");
@@ -414,10 +561,13 @@ void TestConvertCommand::refusedOldFileLeavesEverythingAsItWas_data()
     QTest::newRow("Jet file with a person's column count lowered")
         << u"count lowered"_qs << false
         << u"The old database is damaged: row 1 of the table People of the Jet file %1: %2"_qs << true;
+    // Several rows of one pupil are read as the first: the copy shows as the row it hid.
     QTest::newRow("Jet file with a page of results copied over another of as many rows")
-        << u"results page copied"_qs << false
-        << u"The old database is damaged: rows 1 and %1 of the table 1_Rhymes of the Jet file have the same Pupil ID, "
-           "11, which no two rows share: %2"_qs
+        << u"results page copied"_qs << false << u"No row for pupil 11 in 1_Rhymes"_qs << true;
+    QTest::newRow("Jet file with a column's name damaged")
+        << u"name damaged"_qs << false
+        << u"The old database is damaged: its table People has no column Surname, but a column Surnbme, that name "
+           "with one character changed: %1"_qs
         << true;
     QTest::newRow("Jet file whose results table's definition goes on at a zeroed page")
         << u"definition zeroed"_qs << true
@@ -476,6 +626,12 @@ void TestConvertCommand::refusedOldFileLeavesEverythingAsItWas()
             tables[rhymes].rows << row;
         }
         QByteArray bytes = jetfile::jet4File(tables);
+        if (kind == u"results page copied"_qs) {
+            // O'Neil's row first on the second page, which a copy of the first then hides.
+            const int onFirst = jetfile::rowsOnPage(bytes, jetfile::dataPages(bytes, rhymes).at(0));
+            tables[rhymes].rows.move(0, onFirst);
+            bytes = jetfile::jet4File(tables);
+        }
         if (kind == u"count lowered"_qs) {
             // O'Neil's row says it holds 8 of the 35 columns its bytes hold.
             const jetfile::Place row = jetfile::rowOf(bytes, jetfile::dataPages(bytes, 0).at(0), 0);
@@ -484,16 +640,22 @@ void TestConvertCommand::refusedOldFileLeavesEverythingAsItWas()
         } else if (kind == u"results page copied"_qs) {
             const QList<int> pages = jetfile::dataPages(bytes, rhymes);
             QVERIFY(pages.size() >= 3);
-            const int onFirst = jetfile::rowsOnPage(bytes, pages.at(0));
-            QCOMPARE(jetfile::rowsOnPage(bytes, pages.at(1)), onFirst);
+            QCOMPARE(jetfile::rowsOnPage(bytes, pages.at(1)), jetfile::rowsOnPage(bytes, pages.at(0)));
             bytes.replace(pages.at(1) * 4096, 4096, bytes.mid(pages.at(0) * 4096, 4096));
-            message = message.arg(onFirst + 1).arg(u"%1"_qs);
         } else {
             const QList<int> pages = jetfile::definitionPages(bytes, rhymes);
             QVERIFY(pages.size() >= 2);
             bytes.replace(pages.at(1) * 4096, 4096, QByteArray(4096, '\0'));
             message = message.arg(pages.at(1)).arg(u"%1"_qs);
         }
+        QVERIFY(jetfile::writeFile(old, bytes));
+    } else if (kind == u"name damaged"_qs) {
+        // One byte of People's column names: its Surname becomes Surnbme.
+        QByteArray bytes = jetfile::jet4File(oldProductDatabase());
+        const QByteArray surname("S\0u\0r\0n\0a\0m\0e\0", 14);
+        const qsizetype at = bytes.indexOf(surname, jetfile::definitionPages(bytes, 0).at(0) * 4096);
+        QVERIFY(at > 0);
+        bytes[at + 8] = 'b';
         QVERIFY(jetfile::writeFile(old, bytes));
     } else if (kind == u"endless"_qs) {
         QList<jetfile::Table> tables = oldProductDatabase();
@@ -681,7 +843,7 @@ void TestConvertCommand::signalsWhileReadingEndTheReader()
     const QString folder = dir.filePath(u"data"_qs);
     const QString converted = folder + u"/system/Ostra05ConversionDB.mdb"_qs;
     QVERIFY(QDir().mkpath(folder));
-    QVERIFY(jetfile::writeJet4File(old, endlessPeople()));
+    QVERIFY(jetfile::writeJet4File(old, slowPeople()));
     const QByteArray oldBefore = digestOf(old);
 
     QProcess command;

@@ -106,6 +106,8 @@ private slots:
     void olderRowsShortOfLaterColumnsAreRead();
     void rowsOrDefinitionAtOddsWithTheirBytesAreRefused_data();
     void rowsOrDefinitionAtOddsWithTheirBytesAreRefused();
+    void jet3LongRowsEndWhereTheirJumpTableSays_data();
+    void jet3LongRowsEndWhereTheirJumpTableSays();
     void runawayReadingIsStopped_data();
     void runawayReadingIsStopped();
     void memoryTooSmallFromOutsideIsNamed();
@@ -414,18 +416,27 @@ void TestOldDatabase::damagedJetFileIsRefused()
 void TestOldDatabase::olderRowsShortOfLaterColumnsAreRead_data()
 {
     QTest::addColumn<bool>("jet3");
-    QTest::newRow("Jet 4") << false;
-    QTest::newRow("Jet 3") << true;
+    QTest::addColumn<bool>("dropped");
+    QTest::newRow("Jet 4") << false << false;
+    QTest::newRow("Jet 3") << true << false;
+    QTest::newRow("Jet 4, a fixed and a variable column dropped since") << false << true;
+    QTest::newRow("Jet 3, a fixed and a variable column dropped since") << true << true;
 }
 
 void TestOldDatabase::olderRowsShortOfLaterColumnsAreRead()
 {
     // The first two persons were written when People ended at TestCode: their rows hold only
     // the columns up to it, and the comment, age and Yes/No added since read as Null and No.
+    // Dropped since, a Year before Surname and a Nickname before TestCode keep their bytes in
+    // those rows, in the places that the columns after them still count from.
     QFETCH(bool, jet3);
+    QFETCH(bool, dropped);
     jetfile::Table people = persons();
     people.olderRows = 2;
     people.olderColumns = 5;
+    if (dropped) {
+        people.dropped = {{{u"Year"_qs, Type::Integer}, 1, 2, 1999}, {{u"Nickname"_qs, Type::Text, 20}, 4, 2, u"Bobby"_qs}};
+    }
     QTemporaryDir dir;
     const QString path = dir.filePath(u"old.mdb"_qs);
     QVERIFY(jetfile::writeFile(path, jet3 ? jetfile::jet3File({people}, 1252) : jetfile::jet4File({people})));
@@ -470,6 +481,27 @@ void TestOldDatabase::rowsOrDefinitionAtOddsWithTheirBytesAreRefused_data()
     QTest::newRow("memo pointer to a row its page does not hold")
         << u"memo row"_qs << memo.arg(u"3"_qs, u"%1"_qs, u"a row that the page does not hold"_qs);
     QTest::newRow("memo pointer to a definition") << u"memo definition"_qs << memo.arg(0).arg(3).arg(u"a page that holds no memo"_qs);
+    // A memo in a chain of four parts of 901 bytes each.
+    const QString chain = second + u"has a memo in its column Comment "_qs;
+    const QString toPart = chain + u"whose pointer to its part %1 leads to row %2 of page %3, %4"_qs;
+    QTest::newRow("memo in parts") << u"chain none"_qs << QString();
+    QTest::newRow("Jet 3 memo in parts") << u"jet 3 chain none"_qs << QString();
+    QTest::newRow("memo part's pointer to a later part")
+        << u"chain skips"_qs << chain + u"of 3604 bytes, whose 2 parts hold 1802"_qs;
+    QTest::newRow("memo part's pointer to a row its page does not hold")
+        << u"chain row past"_qs << toPart.arg(u"3"_qs, u"9"_qs, u"%1"_qs, u"a row that the page does not hold"_qs);
+    QTest::newRow("memo part's pointer to a definition")
+        << u"chain definition"_qs << toPart.arg(u"4"_qs, u"3"_qs, u"3"_qs, u"a page that holds no memo"_qs);
+    QTest::newRow("memo part's pointer back to an earlier part")
+        << u"chain loop"_qs << toPart.arg(u"4"_qs, u"1"_qs, u"%1"_qs, u"a part that comes before it"_qs);
+    QTest::newRow("memo part copied over the one before it")
+        << u"chain copied"_qs << chain + u"of 3604 bytes, whose 3 parts hold 2703"_qs;
+    QTest::newRow("Jet 3, memo part copied over the one before it")
+        << u"jet 3 chain copied"_qs << chain + u"of 3604 bytes, whose 3 parts hold 2703"_qs;
+    QTest::newRow("memo length lowered")
+        << u"chain shorter"_qs << toPart.arg(u"4"_qs, u"3"_qs, u"%1"_qs, u"whose bytes run past the memo's 3603"_qs);
+    QTest::newRow("memo length raised") << u"chain longer"_qs << chain + u"of 3605 bytes, whose 4 parts hold 3604"_qs;
+
     const QString definition = u"the definition of the table People of the Jet file contradicts itself: "_qs;
     QTest::newRow("two columns with one variable column number")
         << u"same slot"_qs << definition + u"its columns Surname and Forename have the same variable column number, 0"_qs;
@@ -489,8 +521,16 @@ void TestOldDatabase::rowsOrDefinitionAtOddsWithTheirBytesAreRefused()
     if (jet3)
         damage = damage.mid(6);
     jetfile::Table people = persons();
+    QString comment = jet3 ? u"in the row"_qs : u"kept apart"_qs;
     if (jet3)
-        people.rows[1][5] = u"in the row"_qs;
+        people.rows[1][5] = comment;
+    const bool chained = damage.startsWith(u"chain"_qs);
+    if (chained) {
+        comment.clear();
+        while (comment.size() < (jet3 ? 3604 : 3602)) // 3604 bytes: Jet 4 compresses them after FF FE
+            comment += QString::number(comment.size() % 10);
+        people.rows[1][5] = QVariant::fromValue(jetfile::ApartMemo{comment, 4});
+    }
     if (damage == u"older without names"_qs) {
         people.olderRows = 1;
         people.olderColumns = 2;
@@ -540,6 +580,31 @@ void TestOldDatabase::rowsOrDefinitionAtOddsWithTheirBytesAreRefused()
         for (int i = 0; i < 4; ++i)
             bytes[memoAt + i] = char((pointer >> (8 * i)) & 0xff);
         why = why.arg(memoPage);
+    } else if (chained && damage != u"chain none"_qs) {
+        // The parts lie in file order: two to a page in Jet 3, all four on one page in Jet 4.
+        const quint32 first = quint8(bytes.at(memoAt)) | quint8(bytes.at(memoAt + 1)) << 8 | quint8(bytes.at(memoAt + 2)) << 16;
+        QList<jetfile::Place> parts;
+        for (int k = 0; k < 4; ++k)
+            parts << jetfile::rowOf(bytes, int(first >> 8) + (jet3 ? k / 2 : 0), jet3 ? k % 2 : k);
+        const auto pointTo = [&](int part, int page, int rowNumber) {
+            bytes[parts.at(part).at] = char(rowNumber);
+            bytes[parts.at(part).at + 1] = char(page & 0xff);
+        };
+        const int page = int(first >> 8);
+        if (damage == u"chain skips"_qs)
+            pointTo(0, page, 3);
+        else if (damage == u"chain row past"_qs)
+            pointTo(1, page, 9);
+        else if (damage == u"chain definition"_qs)
+            pointTo(2, 3, 3);
+        else if (damage == u"chain loop"_qs)
+            pointTo(2, page, 1);
+        else if (damage == u"chain copied"_qs)
+            bytes.replace(parts.at(1).at, parts.at(1).length, bytes.mid(parts.at(2).at, parts.at(2).length));
+        else
+            bytes[memoAt - 4] = char(quint8(bytes.at(memoAt - 4)) + (damage == u"chain shorter"_qs ? -1 : 1));
+        if (why.contains(u"%1"_qs))
+            why = why.arg(page);
     } else if (damage == u"same slot"_qs) {
         bytes[entryOf(2) + (jet3 ? 3 : 7)] = 0;
     } else if (damage == u"slot past"_qs) {
@@ -561,11 +626,55 @@ void TestOldDatabase::rowsOrDefinitionAtOddsWithTheirBytesAreRefused()
         const OldTable read = kivo::legacy::openOldDatabase(path)->readTable(table, personRules);
         QVERIFY2(why.isEmpty(), qPrintable(u"the damaged file gave %1 rows"_qs.arg(read.rows.size())));
         QCOMPARE(read.rows.size(), 3);
-        QCOMPARE(read.rows.at(1), (QVariantList{qlonglong(2), u"Newer"_qs, u"Ann"_qs, u"F"_qs, qlonglong(2),
-                                                jet3 ? u"in the row"_qs : u"kept apart"_qs, 99.25, qlonglong(-1)}));
+        QCOMPARE(read.rows.at(1), (QVariantList{qlonglong(2), u"Newer"_qs, u"Ann"_qs, u"F"_qs, qlonglong(2), comment,
+                                                99.25, qlonglong(-1)}));
     } catch (const kivo::TracedError &e) {
         QCOMPARE(e.description(), u"The old database is damaged: %1: %2"_qs.arg(why, path));
         QCOMPARE(e.number(), 3049);
+    }
+}
+
+void TestOldDatabase::jet3LongRowsEndWhereTheirJumpTableSays_data()
+{
+    QTest::addColumn<int>("lowerBy"); // how much the end of the row's data is lowered
+    QTest::newRow("whole") << 0;
+    QTest::newRow("end of data lowered by 1") << 1;
+    QTest::newRow("end of data lowered by 2") << 2;
+}
+
+void TestOldDatabase::jet3LongRowsEndWhereTheirJumpTableSays()
+{
+    // A Jet 3 offset is one byte: a row of 256 bytes or more counts its offsets on past 255 by its
+    // jump table, the end of its data among them.
+    QFETCH(int, lowerBy);
+    const QString first(200, u'a');
+    const QString second(60, u'b');
+    const jetfile::Table notes{u"Notes"_qs,
+                               {{u"ID"_qs, Type::LongInteger}, {u"First"_qs, Type::Text, 255},
+                                {u"Second"_qs, Type::Text, 255}, {u"Last"_qs, Type::Text, 255}},
+                               {{7, first, second, u"v278"_qs}}};
+    QByteArray bytes = jetfile::jet3File({notes}, 1252);
+    const jetfile::Place row = jetfile::rowOf(bytes, jetfile::dataPages(bytes, 0).at(0), 0);
+    // From the row's end: its null mask, variable column count, jump table, four offsets (the end
+    // of the data the first of them).
+    const int jumps = (row.length - 1) / 256;
+    const int endAt = row.at + row.length - 1 - 1 - jumps - 3 - 1;
+    const int dataEnd = endAt - row.at;
+    QCOMPARE(dataEnd, 1 + 4 + 200 + 60 + 4);
+    bytes[endAt] = char(dataEnd - lowerBy);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"old.mdb"_qs);
+    QVERIFY(jetfile::writeFile(path, bytes));
+
+    try {
+        const OldTable table = kivo::legacy::openOldDatabase(path)->readTable(u"Notes"_qs);
+        QCOMPARE(table.rows.value(0).value(3), QVariant(u"v278"_qs));
+        QCOMPARE(table.rows, (QList<QVariantList>{{qlonglong(7), first, second, u"v278"_qs}}));
+        QCOMPARE(lowerBy, 0);
+    } catch (const kivo::TracedError &e) {
+        QCOMPARE(e.description(), u"The old database is damaged: row 1 of the table Notes of the Jet file ends its "
+                                   "variable columns at byte %1, not where its data ends (byte %2): %3"_qs
+                                      .arg(dataEnd - lowerBy).arg(dataEnd).arg(path));
     }
 }
 
@@ -583,16 +692,18 @@ void TestOldDatabase::runawayReadingIsStopped_data()
     QTest::newRow("catalog warning without end")
         << u"properties warning"_qs << ReadingLimits{roomy.memoryBytes, 1, 30'000} << false << 3049
         << u"The old database is damaged: reading the catalog of the Jet file stopped at its limit of 1 s of processor time: %1"_qs;
-    QTest::newRow("memo without end, processor time")
-        << u"endless memo"_qs << ReadingLimits{roomy.memoryBytes, 1, 30'000} << false << 3049
+    // Ten thousand persons whose comments are each kept in a chain of 4,000 parts: far longer to
+    // read than the limits allow.
+    QTest::newRow("memos in many parts, processor time")
+        << u"many parts"_qs << ReadingLimits{roomy.memoryBytes, 1, 30'000} << false << 3049
         << u"The old database is damaged: reading the table People of the Jet file stopped at its limit of 1 s of processor time: %1"_qs;
     const QString outOfTime = u"Reading the old database did not finish within its time: reading the table People of the "
                               "Jet file was ended after %1 s: %2"_qs;
-    QTest::newRow("memo without end, deadline")
-        << u"endless memo"_qs << ReadingLimits{roomy.memoryBytes, 30, 500} << false << 18 << outOfTime.arg(u"0.5"_qs, u"%1"_qs);
+    QTest::newRow("memos in many parts, deadline")
+        << u"many parts"_qs << ReadingLimits{roomy.memoryBytes, 30, 500} << false << 18 << outOfTime.arg(u"0.5"_qs, u"%1"_qs);
     // Stopped, it spends no processor time: the deadline ends it, which says nothing of the file.
     QTest::newRow("reader stopped from outside")
-        << u"endless memo"_qs << ReadingLimits{roomy.memoryBytes, 1, 1500} << true << 18 << outOfTime.arg(u"1.5"_qs, u"%1"_qs);
+        << u"many parts"_qs << ReadingLimits{roomy.memoryBytes, 1, 1500} << true << 18 << outOfTime.arg(u"1.5"_qs, u"%1"_qs);
 }
 
 void TestOldDatabase::runawayReadingIsStopped()
@@ -602,10 +713,11 @@ void TestOldDatabase::runawayReadingIsStopped()
     QFETCH(bool, stoppedFromOutside);
     QFETCH(int, number);
     QFETCH(QString, message);
-    jetfile::Table people{u"People"_qs, {{u"ID"_qs, Type::LongInteger}, {u"Comment"_qs, Type::Memo}},
-                          {{1, u"fine"_qs}, {2, QVariant::fromValue(jetfile::EndlessMemo{})}}};
-    if (damage != u"endless memo"_qs) {
-        people.rows.removeLast();
+    jetfile::Table people{u"People"_qs, {{u"ID"_qs, Type::LongInteger}, {u"Comment"_qs, Type::Memo}}, {{1, u"fine"_qs}}};
+    if (damage == u"many parts"_qs) {
+        for (int id = 2; id <= 10'001; ++id)
+            people.rows << QVariantList{id, QVariant::fromValue(jetfile::ManyPartsMemo{})};
+    } else {
         people.properties = jetfile::endlessProperties(damage == u"properties keeping each"_qs);
     }
     QTemporaryDir dir;
