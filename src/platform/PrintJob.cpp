@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPrintEngine>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QRandomGenerator>
 #include <QTemporaryFile>
 
@@ -33,6 +34,32 @@ bool printServerReachable()
         return false;
     httpClose(http);
     return true;
+}
+
+// Qt's print engine keeps a failed write for good: its output stream refuses every later write, so
+// the printer's next job would come out empty. A printer whose job was not written whole gets new
+// engines. Qt makes them when the PDF version or the output format changes, carrying the printer's
+// settings over; what only a printer's engine holds (duplex, the dialog's CUPS options) is carried
+// across here.
+void renewEngines(QPrinter &printer)
+{
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        const QPrinter::PdfVersion version = printer.pdfVersion();
+        printer.setPdfVersion(version == QPrinter::PdfVersion_1_4 ? QPrinter::PdfVersion_1_6
+                                                                  : QPrinter::PdfVersion_1_4);
+        printer.setPdfVersion(version);
+        return;
+    }
+    // Only a printer the server knows can be set up again; one it has lost fails its next job anyway.
+    const QString name = printer.printerName();
+    if (QPrinterInfo::printerInfo(name).isNull())
+        return;
+    const QPrinter::DuplexMode duplex = printer.duplex();
+    const QVariant options = printer.printEngine()->property(cupsOptionsKey);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPrinterName(name);
+    printer.setDuplex(duplex);
+    printer.printEngine()->setProperty(cupsOptionsKey, options);
 }
 
 // A name beside the file that nothing has yet, hidden, so that a half-written print never stands
@@ -96,14 +123,18 @@ bool PrintJob::finish(QPainter &painter, QString *error)
             *error = why;
         return false;
     };
-    if (!painter.end() || m_printer.printerState() == QPrinter::Error)
-        return fail(QStringLiteral("The printout could not be finished."));
-    if (!isWholePdf(m_written)) {
-        if (!m_target.isEmpty())
-            return fail(QStringLiteral("The file \"%1\" could not be written.").arg(m_target));
-        return fail(QStringLiteral("The printout could not be written whole, so nothing was sent to the printer "
-                                   "\"%1\".")
-                        .arg(m_printer.printerName()));
+    const bool ended = painter.end() && m_printer.printerState() != QPrinter::Error;
+    if (!ended || !isWholePdf(m_written)) {
+        const QString why = !ended ? QStringLiteral("The printout could not be finished.")
+                            : !m_target.isEmpty()
+                                ? QStringLiteral("The file \"%1\" could not be written.").arg(m_target)
+                                : QStringLiteral("The printout could not be written whole, so nothing was sent "
+                                                 "to the printer \"%1\".")
+                                      .arg(m_printer.printerName());
+        giveUp();
+        if (error)
+            *error = why;
+        return false;
     }
     if (m_target.isEmpty()) {
         const bool sent = submit(error);
@@ -125,7 +156,14 @@ void PrintJob::abort(QPainter &painter)
 {
     // The pages go to our own file, which Qt hands to no one: ending the painting sends nothing.
     painter.end();
+    giveUp();
+}
+
+// A job that stopped short: nothing of it goes anywhere, and the printer is made ready for its next.
+void PrintJob::giveUp()
+{
     release();
+    renewEngines(m_printer);
 }
 
 // Hands the spool file to the print server with the options that Qt gives a job of the printer's.

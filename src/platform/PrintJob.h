@@ -15,7 +15,8 @@ namespace kivo {
 // printer a spool file in the temporary folder, which finish() hands to the print server itself (Qt
 // would hand over whatever it had written, a file cut short by a full disk too); for a file one
 // beside it, which finish() puts in its place. Until then the chosen file is left as it was. The
-// printer gets its own output file back when the job ends.
+// printer gets its own output file back when the job ends, and after a job not written whole it is
+// as ready for the next as before.
 class PrintJob
 {
 public:
@@ -40,6 +41,7 @@ public:
 
 private:
     bool submit(QString *error);
+    void giveUp();
     void release();
 
     QPrinter &m_printer;

@@ -3,6 +3,7 @@
 #include "PrintServer.h"
 
 #include "admin/reports/IndividualReport.h"
+#include "admin/reports/PrintDialogLibrary.h"
 #include "admin/reports/ReportPreviewDialog.h"
 #include "controls/hotlabel/HotLabel.h"
 #include "platform/PrintDialogs.h"
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMimeData>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -695,6 +697,86 @@ private slots:
             QCOMPARE(jobs.size(), 1); // the whole one
         }
         QCOMPARE(printer.outputFileName(), toFile ? file : QString());
+    }
+
+    // A print that could not be written whole (a full disk) leaves nothing that stops the next one:
+    // the preview prints on the one printer the run keeps, and its next print, with room again,
+    // reaches the printer or the file whole.
+    void printAfterOneNotWrittenWhole_data()
+    {
+        QTest::addColumn<bool>("toFile");
+        QTest::newRow("to a printer") << false;
+        QTest::newRow("to a file") << true;
+    }
+
+    void printAfterOneNotWrittenWhole()
+    {
+        QFETCH(bool, toFile);
+        QVERIFY2(printserver::running(), "the private print server is not running");
+        QVERIFY2(pdfreadback::toolsInstalled(), "poppler-utils is missing");
+        QTemporaryDir dir;
+        const QString queue = QStringLiteral("tst_individualreport_again");
+        QVERIFY(printserver::addQueue(queue));
+        const QString file = dir.filePath(QStringLiteral("report.pdf"));
+        // What the printer dialog set stays set for the next print.
+        QPrinter &printer = reportPrinter();
+        const auto cupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00); // Qt's key for them
+        printer.setCopyCount(2);
+        printer.printEngine()->setProperty(cupsOptions, QStringList{QStringLiteral("page-set"), QStringLiteral("odd")});
+        ReportPreviewDialog dialog(fullyTested());
+        dialog.show();
+        const auto print = [&] {
+            Prompt::clearShown();
+            if (toFile)
+                PrintDialogs::printToPdfNext(file);
+            else
+                PrintDialogs::printToPrinterNext(queue);
+            clickCommand(&dialog, "HotLabel2");
+            return Prompt::shown();
+        };
+
+        QList<PromptRecord> failed;
+        {
+            const FileSizeLimit limit(4096);
+            QVERIFY(limit.ok());
+            failed = print();
+        }
+        const bool leftNothing = !QFile::exists(file);
+        QList<PromptRecord> again;
+        for (int i = 0; i < 2; ++i)
+            again += print();
+        const QStringList jobs = printserver::jobs(queue);
+        QStringList printed;
+        for (const QString &job : jobs) {
+            const QString copy = dir.filePath(job + QStringLiteral(".pdf"));
+            printed << (QFile::copy(printserver::jobDocument(job), copy) ? pdfreadback::textLines(copy).join('\n')
+                                                                          : QString());
+        }
+        if (toFile)
+            printed << pdfreadback::textLines(file).join('\n');
+        QVERIFY(printserver::removeQueue(queue));
+
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(failed[0].text,
+                 toFile ? QStringLiteral("The report could not be printed. The file \"%1\" could not be written.").arg(file)
+                        : QStringLiteral("The report could not be printed. The printout could not be written whole, "
+                                         "so nothing was sent to the printer \"%1\".")
+                              .arg(queue));
+        QVERIFY(leftNothing);
+        QVERIFY2(again.isEmpty(), qPrintable(again.value(0).text));
+        QCOMPARE(jobs.size(), toFile ? 0 : 2);
+        const QString whole = printedLines(compose(fullyTested())).join('\n');
+        QVERIFY(!whole.isEmpty());
+        for (const QString &text : printed)
+            QCOMPARE(text, whole);
+        QCOMPARE(printed.size(), toFile ? 1 : 2);
+        if (!toFile) {
+            QCOMPARE(printer.copyCount(), 2);
+            QCOMPARE(printer.printEngine()->property(cupsOptions).toStringList(),
+                     (QStringList{QStringLiteral("page-set"), QStringLiteral("odd")}));
+        }
+        printer.setCopyCount(1);
+        printer.printEngine()->setProperty(cupsOptions, QStringList());
     }
 
     void printCopyAndBack()
