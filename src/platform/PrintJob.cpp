@@ -1,20 +1,17 @@
 #include "platform/PrintJob.h"
 
 #include "platform/PdfWhole.h"
+#include "platform/PrintedFile.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QPainter>
 #include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QRandomGenerator>
 #include <QTemporaryFile>
 
 #include <cups/cups.h>
-
-#include <cstdio>
 
 namespace kivo {
 
@@ -62,22 +59,6 @@ void renewEngines(QPrinter &printer)
     printer.printEngine()->setProperty(cupsOptionsKey, options);
 }
 
-// A name beside the file that nothing has yet, hidden, so that a half-written print never stands
-// under a name of the user's.
-QString nameBeside(const QString &destination)
-{
-    const QFileInfo info(destination);
-    for (int i = 0; i < 100; ++i) {
-        const QString name = info.dir().filePath(QStringLiteral(".%1.%2.part")
-                                                     .arg(info.fileName())
-                                                     .arg(QRandomGenerator::global()->generate(), 8, 16,
-                                                          QLatin1Char('0')));
-        if (!QFileInfo::exists(name))
-            return name;
-    }
-    return {};
-}
-
 } // namespace
 
 PrintJob::PrintJob(QPrinter &printer) : m_printer(printer), m_target(printer.outputFileName()) {}
@@ -99,11 +80,9 @@ bool PrintJob::begin(QPainter &painter)
         m_written = m_spool->fileName();
     } else {
         // A file that cannot be written to stays one that is not printed to.
-        const QFileInfo chosen(m_target);
-        if (chosen.exists() && (!chosen.isFile() || !chosen.isWritable()))
+        if (!mayPrintInto(m_target))
             return false;
-        m_destination = chosen.exists() ? chosen.canonicalFilePath() : chosen.absoluteFilePath();
-        m_written = nameBeside(m_destination);
+        m_written = makePrintScratch(m_target);
         if (m_written.isEmpty())
             return false;
     }
@@ -115,19 +94,18 @@ bool PrintJob::begin(QPainter &painter)
     return false;
 }
 
+QString PrintJob::fileNotWritten() const
+{
+    return QStringLiteral("The file \"%1\" could not be written.").arg(m_target);
+}
+
 bool PrintJob::finish(QPainter &painter, QString *error)
 {
-    const auto fail = [&](const QString &why) {
-        release();
-        if (error)
-            *error = why;
-        return false;
-    };
     const bool ended = painter.end() && m_printer.printerState() != QPrinter::Error;
     if (!ended || !isWholePdf(m_written)) {
         const QString why = !ended ? QStringLiteral("The printout could not be finished.")
                             : !m_target.isEmpty()
-                                ? QStringLiteral("The file \"%1\" could not be written.").arg(m_target)
+                                ? fileNotWritten()
                                 : QStringLiteral("The printout could not be written whole, so nothing was sent "
                                                  "to the printer \"%1\".")
                                       .arg(m_printer.printerName());
@@ -141,15 +119,13 @@ bool PrintJob::finish(QPainter &painter, QString *error)
         release();
         return sent;
     }
-
-    // The print takes the place of the chosen file, keeping the permissions that file had.
-    if (QFileInfo::exists(m_destination))
-        QFile::setPermissions(m_written, QFile::permissions(m_destination));
-    if (std::rename(QFile::encodeName(m_written).constData(), QFile::encodeName(m_destination).constData()) != 0)
-        return fail(QStringLiteral("The file \"%1\" could not be written.").arg(m_target));
-    m_written.clear();
+    const PrintedFile placed = writePrintInto(m_written, m_target);
     release();
-    return true;
+    if (placed != PrintedFile::Written && error)
+        *error = placed == PrintedFile::Emptied
+                     ? QStringLiteral("The file \"%1\" could not be written whole, so it was left empty.").arg(m_target)
+                     : fileNotWritten();
+    return placed == PrintedFile::Written;
 }
 
 void PrintJob::abort(QPainter &painter)
@@ -220,14 +196,14 @@ bool PrintJob::submit(QString *error)
     return false;
 }
 
-// The printer gets its own output file back; our file goes, unless it took the chosen file's place.
+// The printer gets its own output file back, and our file goes.
 void PrintJob::release()
 {
     if (m_redirected && m_printer.printerState() != QPrinter::Active) {
         m_printer.setOutputFileName(m_target);
         m_redirected = false;
     }
-    if (!m_written.isEmpty() && m_written != m_destination) {
+    if (!m_written.isEmpty()) {
         QFile::remove(m_written);
         m_written.clear();
     }

@@ -1,4 +1,5 @@
 #include "FileSizeLimit.h"
+#include "OrdinaryUser.h"
 #include "PdfReadBack.h"
 #include "PrintServer.h"
 
@@ -23,6 +24,8 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace kivo;
 
@@ -779,6 +782,50 @@ private slots:
         printer.printEngine()->setProperty(cupsOptions, QStringList());
     }
 
+    // A file the user may write prints into it where the user may make no file beside it, as writing
+    // it does; the test drops root's power to pass over the folder's mode.
+    void fileInAFolderWhereNoFileCanBeMade()
+    {
+        QVERIFY2(pdfreadback::toolsInstalled(), "poppler-utils is missing");
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("reports"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString file = QDir(folder).filePath(QStringLiteral("okafor.pdf"));
+        QFile old(file);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("an older report") > 0);
+        old.close();
+        QVERIFY(old.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+        const auto inode = [&] {
+            struct stat st;
+            return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+        };
+        const ino_t inodeBefore = inode();
+        const QFile::Permissions modeBefore = QFile::permissions(file);
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                                                  | QFile::ReadOther | QFile::ExeOther));
+        ReportPreviewDialog dialog(fullyTested());
+        dialog.show();
+        {
+            const OrdinaryUser user;
+            QVERIFY(user.ok());
+            PrintDialogs::printToPdfNext(file);
+            clickCommand(&dialog, "HotLabel2");
+        }
+        const QStringList shown = [] {
+            QStringList texts;
+            for (const PromptRecord &r : Prompt::shown())
+                texts << r.text;
+            return texts;
+        }();
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join(QLatin1Char('\n'))));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("okafor.pdf")});
+        QCOMPARE(inode(), inodeBefore);
+        QCOMPARE(QFile::permissions(file), modeBefore);
+        QCOMPARE(pdfreadback::textLines(file), printedLines(compose(fullyTested())));
+    }
+
     void printCopyAndBack()
     {
         QTemporaryDir dir;
@@ -798,11 +845,13 @@ private slots:
         QVERIFY(pdfreadback::textLines(pdf).contains(QStringLiteral("Amira Okafor")));
         QVERIFY(Prompt::shown().isEmpty());
 
-        // A printer that cannot start gives a box.
+        // A file that cannot be made gives a box that says so.
         PrintDialogs::printToPdfNext(QStringLiteral("/nonexistent-folder/x/printed.pdf"));
         clickCommand(&dialog, "HotLabel2");
         QCOMPARE(Prompt::shown().size(), 1);
-        QVERIFY(Prompt::shown().first().text.startsWith(QStringLiteral("The report could not be printed.")));
+        QCOMPARE(Prompt::shown().first().text, QStringLiteral("The report could not be printed. The file "
+                                                              "\"/nonexistent-folder/x/printed.pdf\" could not be "
+                                                              "written."));
 
         // So does a printer whose print server refuses the job.
         QVERIFY2(printserver::running(), "the private print server is not running");

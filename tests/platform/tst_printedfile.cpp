@@ -1,0 +1,385 @@
+// Prints into a file as an ordinary user meets them: a private file in a shared folder, a folder
+// where no file can be made, links, a second name, an access list; what exists while the pages are
+// written; what a cut print and a killed one leave.
+#include "FileSizeLimit.h"
+#include "OrdinaryUser.h"
+#include "PdfReadBack.h"
+
+#include "platform/PrintJob.h"
+#include "platform/PrintedFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+using namespace kivo;
+
+namespace {
+
+const QString printedText = QStringLiteral("Printed into the chosen report");
+constexpr mode_t testUmask = 002; // a common one, which lets others read new files
+
+// A file as the test sees it: through its name, and what the name leads to.
+struct Seen
+{
+    bool exists = false;
+    bool link = false;
+    ino_t inode = 0;
+    nlink_t names = 0;
+    mode_t mode = 0;
+    uid_t owner = 0;
+    QByteArray acl;
+    QStringList text;
+};
+
+Seen seen(const QString &path)
+{
+    Seen s;
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st;
+    if (::lstat(name.constData(), &st) != 0)
+        return s;
+    s.link = S_ISLNK(st.st_mode);
+    if (::stat(name.constData(), &st) != 0)
+        return s;
+    s.exists = true;
+    s.inode = st.st_ino;
+    s.names = st.st_nlink;
+    s.mode = st.st_mode & 07777;
+    s.owner = st.st_uid;
+    char acl[256];
+    const ssize_t n = ::getxattr(name.constData(), "system.posix_acl_access", acl, sizeof acl);
+    if (n > 0)
+        s.acl = QByteArray(acl, int(n));
+    s.text = st.st_size > 0 ? pdfreadback::textLines(path) : QStringList();
+    return s;
+}
+
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes, mode_t mode)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.flush()
+           && ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+}
+
+// An access list (as the kernel keeps it) that lets user 65534 read as well: the owner reads and
+// writes, that user reads, the group and others nothing.
+QByteArray accessListForNobody()
+{
+    QByteArray acl;
+    const auto put32 = [&](quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            acl.append(char((v >> (8 * i)) & 0xff));
+    };
+    const auto entry = [&](quint16 tag, quint16 perm, quint32 id) {
+        put32(tag | (quint32(perm) << 16));
+        put32(id);
+    };
+    put32(2); // the format's version
+    entry(0x01, 6, 0xffffffff); // owner
+    entry(0x02, 4, 65534);      // user 65534
+    entry(0x04, 0, 0xffffffff); // group
+    entry(0x10, 4, 0xffffffff); // mask
+    entry(0x20, 0, 0xffffffff); // others
+    return acl;
+}
+
+// One page into `chosen` by a print job; `midway` runs once the page is drawn, before the job ends.
+bool printInto(const QString &chosen, const std::function<void()> &midway, QString *error)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(chosen);
+    PrintJob job(printer);
+    QPainter p;
+    if (!job.begin(p)) {
+        *error = QStringLiteral("The print did not start.");
+        return false;
+    }
+    p.drawText(QPointF(1200, 1200), printedText);
+    if (midway)
+        midway();
+    return job.finish(p, error);
+}
+
+} // namespace
+
+class TstPrintedFile : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_base;
+    QString m_tmp;  // the temporary folder the program sees
+    QString m_work; // where the chosen files lie
+    mode_t m_umask = 0;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(pdfreadback::toolsInstalled(), "poppler-utils is missing");
+        QVERIFY(m_base.isValid());
+        m_tmp = m_base.filePath(QStringLiteral("tmp"));
+        QVERIFY(QDir().mkpath(m_tmp));
+        qputenv("TMPDIR", QFile::encodeName(m_tmp));
+        QCOMPARE(QDir::tempPath(), m_tmp);
+        m_umask = ::umask(testUmask);
+    }
+
+    void cleanupTestCase() { ::umask(m_umask); }
+
+    void init()
+    {
+        m_work = m_base.filePath(QStringLiteral("work"));
+        QVERIFY(QDir(m_work).removeRecursively());
+        QVERIFY(QDir().mkpath(m_work));
+        QVERIFY(entries(m_tmp).isEmpty());
+    }
+
+    void cleanup()
+    {
+        // A folder this test locked is opened again, so that it can go.
+        for (const QString &folder : entries(m_work))
+            ::chmod(QFile::encodeName(QDir(m_work).filePath(folder)).constData(), 0755);
+    }
+
+    // The pages are written first where only this user may read them; the file receives them only
+    // once they are whole, through its name, as writing the file itself would: an existing file stays
+    // itself (inode, mode, owner, access list, other names), a link stays a link, and nothing is
+    // left beside it.
+    void printGoesIntoTheFileItself_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const char *kind : {"a new file", "a private file in a shared folder",
+                                 "a file in a folder where no file can be made", "a link to a file",
+                                 "a link to a file not yet made", "a file with a second name",
+                                 "a file with an access list", "another user's file that others may write"})
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
+
+    void printGoesIntoTheFileItself()
+    {
+        QFETCH(QString, kind);
+        const QByteArray oldText = "%PDF-1.4\nthe text the file held before\n";
+        const QString work = m_work;
+        QString folder = work;
+        QString chosen = QDir(work).filePath(QStringLiteral("report.pdf"));
+        QString reached = chosen;   // the file the name leads to
+        QString secondName;         // another name of that file
+        mode_t newMode = 0;         // for a file the print makes
+        if (kind == QLatin1String("a new file")) {
+            newMode = 0666 & ~testUmask;
+        } else if (kind == QLatin1String("a private file in a shared folder")) {
+            folder = QDir(work).filePath(QStringLiteral("shared"));
+            QVERIFY(QDir().mkpath(folder));
+            QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 01777), 0);
+            chosen = reached = QDir(folder).filePath(QStringLiteral("private.pdf"));
+            QVERIFY(writeFile(chosen, oldText, 0600));
+        } else if (kind == QLatin1String("a file in a folder where no file can be made")) {
+            folder = QDir(work).filePath(QStringLiteral("locked"));
+            QVERIFY(QDir().mkpath(folder));
+            chosen = reached = QDir(folder).filePath(QStringLiteral("kept.pdf"));
+            QVERIFY(writeFile(chosen, oldText, 0600));
+            QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+        } else if (kind == QLatin1String("a link to a file")) {
+            reached = QDir(work).filePath(QStringLiteral("real.pdf"));
+            QVERIFY(writeFile(reached, oldText, 0640));
+            QVERIFY(QFile::link(QStringLiteral("real.pdf"), chosen));
+        } else if (kind == QLatin1String("a link to a file not yet made")) {
+            reached = QDir(work).filePath(QStringLiteral("later.pdf"));
+            QVERIFY(QFile::link(QStringLiteral("later.pdf"), chosen));
+            newMode = 0666 & ~testUmask;
+        } else if (kind == QLatin1String("a file with a second name")) {
+            QVERIFY(writeFile(chosen, oldText, 0644));
+            secondName = QDir(work).filePath(QStringLiteral("second.pdf"));
+            QCOMPARE(::link(QFile::encodeName(chosen).constData(), QFile::encodeName(secondName).constData()), 0);
+        } else if (kind == QLatin1String("a file with an access list")) {
+            QVERIFY(writeFile(chosen, oldText, 0640));
+            const QByteArray acl = accessListForNobody();
+            if (::setxattr(QFile::encodeName(chosen).constData(), "system.posix_acl_access", acl.constData(),
+                           size_t(acl.size()), 0)
+                != 0)
+                QSKIP("the file system of the test folder keeps no access lists");
+        } else if (kind == QLatin1String("another user's file that others may write")) {
+            QVERIFY(writeFile(chosen, oldText, 0666));
+            if (::geteuid() != 0)
+                QSKIP("only root can make a file of another user here");
+            QCOMPARE(::chown(QFile::encodeName(chosen).constData(), 65534, 65534), 0);
+        }
+        const Seen before = seen(reached);
+        const QStringList beside = entries(folder);
+
+        QStringList besideMidway;
+        QStringList tmpMidway;
+        Seen pagesMidway;
+        QString error;
+        bool printed = false;
+        {
+            const OrdinaryUser user;
+            QVERIFY(user.ok());
+            printed = printInto(
+                chosen,
+                [&] {
+                    besideMidway = entries(folder);
+                    tmpMidway = entries(m_tmp);
+                    if (tmpMidway.size() == 1)
+                        pagesMidway = seen(QDir(m_tmp).filePath(tmpMidway.first()));
+                },
+                &error);
+        }
+        const Seen after = seen(reached);
+        const Seen name = seen(chosen);
+
+        QVERIFY2(printed, qPrintable(error));
+        QCOMPARE(besideMidway, beside);
+        QCOMPARE(tmpMidway.size(), 1);
+        QCOMPARE(pagesMidway.mode, mode_t(0600));
+        QCOMPARE(pagesMidway.owner, ::geteuid());
+        QCOMPARE(entries(m_tmp), QStringList());
+        QCOMPARE(after.text, QStringList{printedText});
+        QCOMPARE(name.link, kind.startsWith(QLatin1String("a link")));
+        if (newMode) {
+            QStringList made = QStringList(beside) << QFileInfo(reached).fileName();
+            made.sort();
+            QCOMPARE(entries(folder), made);
+            QCOMPARE(after.mode, newMode);
+            QCOMPARE(after.owner, ::geteuid());
+            return;
+        }
+        QCOMPARE(entries(folder), beside);
+        QCOMPARE(after.inode, before.inode);
+        QCOMPARE(after.names, before.names);
+        QCOMPARE(after.mode, before.mode);
+        QCOMPARE(after.owner, before.owner);
+        QCOMPARE(after.acl, before.acl);
+        if (kind == QLatin1String("a file with an access list"))
+            QCOMPARE(after.acl, accessListForNobody());
+        if (!secondName.isEmpty())
+            QCOMPARE(seen(secondName).text, QStringList{printedText});
+    }
+
+    // Putting the pages into the file fails on a full disk (here a limit on the size of the files
+    // this program writes): before the old text is touched the file stays as it was, a new one is
+    // not made; should writing fail after that, the file is left empty rather than cut.
+    void writingIntoTheFileFails_data()
+    {
+        QTest::addColumn<int>("oldSize"); // -1: no file there
+        QTest::addColumn<int>("result");
+        QTest::newRow("a new file, no room") << -1 << int(PrintedFile::Untouched);
+        QTest::newRow("a shorter file, no room to grow") << 1000 << int(PrintedFile::Untouched);
+        QTest::newRow("a longer file, a write failing on the way") << 200000 << int(PrintedFile::Emptied);
+    }
+
+    void writingIntoTheFileFails()
+    {
+        QFETCH(int, oldSize);
+        QFETCH(int, result);
+        const QString scratch = QDir(m_work).filePath(QStringLiteral("pages"));
+        QByteArray pages;
+        for (int i = 0; pages.size() < 65536; ++i)
+            pages += QByteArray::number(i) + ' ';
+        QVERIFY(writeFile(scratch, pages, 0600));
+        const QString chosen = QDir(m_work).filePath(QStringLiteral("report.pdf"));
+        const QByteArray old(qMax(oldSize, 0), 'o');
+        if (oldSize >= 0)
+            QVERIFY(writeFile(chosen, old, 0640));
+        const Seen before = seen(chosen);
+
+        PrintedFile written = PrintedFile::Written;
+        {
+            const FileSizeLimit limit(16384);
+            QVERIFY(limit.ok());
+            written = writePrintInto(scratch, chosen);
+        }
+        QCOMPARE(int(written), result);
+        QFile file(chosen);
+        if (oldSize < 0) {
+            QVERIFY(!file.exists());
+            return;
+        }
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), written == PrintedFile::Emptied ? QByteArray() : old);
+        QCOMPARE(seen(chosen).inode, before.inode);
+        QCOMPARE(seen(chosen).mode, mode_t(0640));
+    }
+
+    // A print killed midway leaves its pages where only this user may read them, under a name that
+    // follows from the chosen file: the next print of that file removes them. What stands there and
+    // is not such a leftover stays.
+    void nextPrintRemovesWhatAKilledOneLeft_data()
+    {
+        QTest::addColumn<QString>("there");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("a killed print's pages") << "pages" << true;
+        QTest::newRow("a link") << "link" << false;
+        QTest::newRow("a file with a second name") << "second name" << false;
+        QTest::newRow("another user's file") << "other user" << false;
+    }
+
+    void nextPrintRemovesWhatAKilledOneLeft()
+    {
+        QFETCH(QString, there);
+        QFETCH(bool, removed);
+        const QString chosen = QDir(m_work).filePath(QStringLiteral("report.pdf"));
+        const QString left = printScratchName(chosen);
+        QCOMPARE(QFileInfo(left).path(), m_tmp);
+        const QString elsewhere = QDir(m_work).filePath(QStringLiteral("elsewhere"));
+        const QByteArray cut = "%PDF-1.4\n1 0 obj\n<< /Type /Catalog";
+        if (there == QLatin1String("pages")) {
+            QVERIFY(writeFile(left, cut, 0600));
+        } else if (there == QLatin1String("link")) {
+            QVERIFY(writeFile(elsewhere, cut, 0600));
+            QVERIFY(QFile::link(elsewhere, left));
+        } else if (there == QLatin1String("second name")) {
+            QVERIFY(writeFile(left, cut, 0600));
+            QCOMPARE(::link(QFile::encodeName(left).constData(), QFile::encodeName(elsewhere).constData()), 0);
+        } else {
+            QVERIFY(writeFile(left, cut, 0600));
+            if (::geteuid() != 0)
+                QSKIP("only root can make a file of another user here");
+            QCOMPARE(::chown(QFile::encodeName(left).constData(), 65534, 65534), 0);
+        }
+        const Seen before = seen(left);
+
+        QString error;
+        bool printed = false;
+        {
+            const OrdinaryUser user;
+            QVERIFY(user.ok());
+            printed = printInto(chosen, {}, &error);
+        }
+        const QStringList tmp = entries(m_tmp);
+        const Seen after = seen(left);
+        QFile f(left);
+        const QByteArray text = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        QFile::remove(left); // not to be met by the next row
+
+        QVERIFY2(printed, qPrintable(error));
+        QCOMPARE(seen(chosen).text, QStringList{printedText});
+        if (removed) {
+            QCOMPARE(tmp, QStringList());
+            return;
+        }
+        QCOMPARE(tmp, QStringList{QFileInfo(left).fileName()});
+        QCOMPARE(after.link, before.link);
+        QCOMPARE(after.inode, before.inode);
+        QCOMPARE(after.owner, before.owner);
+        QCOMPARE(text, cut);
+    }
+};
+
+QTEST_MAIN(TstPrintedFile)
+#include "tst_printedfile.moc"
