@@ -96,6 +96,7 @@ bool PrintDialogs::choosePrinter(QPrinter &printer, QWidget *parent, const QStri
         printer.setOutputFileName(QString());
         printer.setPrinterName(s.lastPrinter);
     }
+    // The dialog would still take a range the printer holds from its hidden buttons.
     printer.setPrintRange(QPrinter::AllPages);
     printer.setFromTo(0, 0);
     WholePrintDialog dialog(&printer, parent);

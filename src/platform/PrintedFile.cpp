@@ -116,9 +116,12 @@ QString makePrintScratch(const QString &chosen)
 {
     QByteArray path = QFile::encodeName(printScratchName(chosen));
     int fd = createOwnerOnly(path);
-    if (fd < 0 && errno == EEXIST && isOwnLeftover(path) && ::unlink(path.constData()) == 0)
+    bool taken = fd < 0 && errno == EEXIST;
+    if (taken && isOwnLeftover(path) && ::unlink(path.constData()) == 0) {
         fd = createOwnerOnly(path);
-    if (fd < 0 && errno == EEXIST) {
+        taken = fd < 0 && errno == EEXIST;
+    }
+    if (taken) {
         // The name is held by something not ours: a name of chance instead.
         path = QFile::encodeName(QDir(QDir::tempPath()).filePath(QStringLiteral("kivo-print-XXXXXX")));
         fd = ::mkostemp(path.data(), O_CLOEXEC);

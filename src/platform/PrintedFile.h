@@ -8,7 +8,8 @@ namespace kivo {
 // the temporary folder, so that nothing stands beside the chosen file and its folder need not let
 // the user make files. Its name follows from the chosen file and the user: the next print of that
 // file removes what a print killed midway left (a plain file of this user's, never a link or
-// another user's file). Returns its path, empty when it cannot be made.
+// another user's file); should something else hold that name, a name of chance is taken. Returns
+// its path, empty when it cannot be made. printScratchName() is the name that follows.
 QString makePrintScratch(const QString &chosen);
 QString printScratchName(const QString &chosen);
 
