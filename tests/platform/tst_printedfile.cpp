@@ -166,7 +166,8 @@ private slots:
         for (const char *kind : {"a new file", "a private file in a shared folder",
                                  "a file in a folder where no file can be made", "a link to a file",
                                  "a link to a file not yet made", "a file with a second name",
-                                 "a file with an access list", "another user's file that others may write"})
+                                 "a file of the longest name", "a file with an access list",
+                                 "another user's file that others may write"})
             QTest::newRow(kind) << QString::fromLatin1(kind);
     }
 
@@ -206,6 +207,9 @@ private slots:
             QVERIFY(writeFile(chosen, oldText, 0644));
             secondName = QDir(work).filePath(QStringLiteral("second.pdf"));
             QCOMPARE(::link(QFile::encodeName(chosen).constData(), QFile::encodeName(secondName).constData()), 0);
+        } else if (kind == QLatin1String("a file of the longest name")) {
+            chosen = reached = QDir(work).filePath(QString(251, QLatin1Char('n')) + QStringLiteral(".pdf"));
+            QVERIFY(writeFile(chosen, oldText, 0644));
         } else if (kind == QLatin1String("a file with an access list")) {
             QVERIFY(writeFile(chosen, oldText, 0640));
             const QByteArray acl = accessListForNobody();
