@@ -82,9 +82,10 @@ bool PrintJob::begin(QPainter &painter)
         // A file that cannot be written to stays one that is not printed to.
         if (!mayPrintInto(m_target))
             return false;
-        m_written = makePrintScratch(m_target);
-        if (m_written.isEmpty())
+        m_scratch = makePrintScratch(m_target);
+        if (!m_scratch.isHeld())
             return false;
+        m_written = m_scratch.path();
     }
     m_printer.setOutputFileName(m_written);
     m_redirected = true;
@@ -203,11 +204,11 @@ void PrintJob::release()
         m_printer.setOutputFileName(m_target);
         m_redirected = false;
     }
-    if (!m_written.isEmpty()) {
+    if (m_spool)
         QFile::remove(m_written);
-        m_written.clear();
-    }
     m_spool.reset();
+    m_scratch = HeldFile(); // removed while still locked
+    m_written.clear();
 }
 
 } // namespace kivo

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/HeldFile.h"
+
 #include <QString>
 
 #include <memory>
@@ -51,6 +53,7 @@ private:
     QString m_target;                         // the file chosen, empty for a printer
     QString m_written;                        // where the pages go
     std::unique_ptr<QTemporaryFile> m_spool;  // for a printer
+    HeldFile m_scratch;                       // for a file
     bool m_redirected = false;
 };
 

@@ -1,6 +1,6 @@
 // Prints into a file as an ordinary user meets them: a private file in a shared folder, a folder
 // where no file can be made, links, a second name, an access list; what exists while the pages are
-// written; what a cut print and a killed one leave.
+// written; what a cut print and a killed one leave; two prints of one file at once.
 #include "FileSizeLimit.h"
 #include "OrdinaryUser.h"
 #include "PdfReadBack.h"
@@ -16,6 +16,9 @@
 #include <QtTest>
 
 #include <functional>
+#include <optional>
+#include <grp.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -36,6 +39,7 @@ struct Seen
     nlink_t names = 0;
     mode_t mode = 0;
     uid_t owner = 0;
+    gid_t group = 0;
     QByteArray acl;
     QStringList text;
 };
@@ -55,6 +59,7 @@ Seen seen(const QString &path)
     s.names = st.st_nlink;
     s.mode = st.st_mode & 07777;
     s.owner = st.st_uid;
+    s.group = st.st_gid;
     char acl[256];
     const ssize_t n = ::getxattr(name.constData(), "system.posix_acl_access", acl, sizeof acl);
     if (n > 0)
@@ -69,6 +74,56 @@ QStringList entries(const QString &folder)
                                   QDir::Name);
 }
 
+QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The hidden name beside a file that a print writes its pages under before they take the file's.
+QString besideName(const QString &file)
+{
+    const QFileInfo info(file);
+    return info.dir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".kivo-print.part"));
+}
+
+// A group of this user's other than the one new files get, for a file to be given; none: 0.
+gid_t anotherGroup()
+{
+    if (::geteuid() == 0)
+        return 65534;
+    gid_t groups[64];
+    const int n = ::getgroups(64, groups);
+    for (int i = 0; i < n; ++i) {
+        if (groups[i] != ::getegid())
+            return groups[i];
+    }
+    return 0;
+}
+
+// Holds a lock on a file as a print that is using it does, until destroyed.
+class LockedByAnotherPrint
+{
+public:
+    explicit LockedByAnotherPrint(const QString &path)
+        : m_fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC))
+    {
+        m_locked = m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) == 0;
+    }
+    ~LockedByAnotherPrint()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    LockedByAnotherPrint(const LockedByAnotherPrint &) = delete;
+    LockedByAnotherPrint &operator=(const LockedByAnotherPrint &) = delete;
+    bool ok() const { return m_locked; }
+
+private:
+    int m_fd = -1;
+    bool m_locked = false;
+};
+
 bool writeFile(const QString &path, const QByteArray &bytes, mode_t mode)
 {
     QFile f(path);
@@ -76,8 +131,9 @@ bool writeFile(const QString &path, const QByteArray &bytes, mode_t mode)
            && ::chmod(QFile::encodeName(path).constData(), mode) == 0;
 }
 
-// An access list (as the kernel keeps it) that lets user 65534 read as well: the owner reads and
-// writes, that user reads, the group and others nothing.
+// An access list (as the kernel keeps it, for a file or as a folder's default for new files) that
+// lets user 65534 read as well: the owner reads and writes, that user reads, the group and others
+// nothing.
 QByteArray accessListForNobody()
 {
     QByteArray acl;
@@ -157,23 +213,36 @@ private slots:
     }
 
     // The pages are written first where only this user may read them; the file receives them only
-    // once they are whole, through its name, as writing the file itself would: an existing file stays
-    // itself (inode, mode, owner, access list, other names), a link stays a link, and nothing is
-    // left beside it.
+    // once they are whole, through its name, as writing the file itself would, and a link stays a
+    // link. A file that can be replaced whole without losing anything (none yet, or a plain file of
+    // this user's with one name and no extended attributes, in a folder where a file can be made)
+    // is: the pages stand beside it under a hidden name, this user's alone, until they take its name
+    // (a new inode with the old mode and group). Every other file stays itself (inode, mode, owner,
+    // access list, other names), its old text and length as they were until the pages are copied
+    // in. Nothing is left beside it.
     void printGoesIntoTheFileItself_data()
     {
         QTest::addColumn<QString>("kind");
-        for (const char *kind : {"a new file", "a private file in a shared folder",
-                                 "a file in a folder where no file can be made", "a link to a file",
-                                 "a link to a file not yet made", "a file with a second name",
-                                 "a file of the longest name", "a file with an access list",
-                                 "another user's file that others may write"})
-            QTest::newRow(kind) << QString::fromLatin1(kind);
+        QTest::addColumn<bool>("replaced");
+        const auto row = [](const char *kind, bool replaced) { QTest::newRow(kind) << QString::fromLatin1(kind) << replaced; };
+        row("a new file", true);
+        row("a private file in a shared folder", true);
+        row("a link to a file", true);
+        row("a link to a file not yet made", true);
+        row("a file of another group of the user's", true);
+        row("a file in a folder where no file can be made", false);
+        row("a file with a second name", false);
+        row("a file of the longest name", false);
+        row("a file with an access list", false);
+        row("a file with another extended attribute", false);
+        row("a file in a folder that gives new files an access list", false);
+        row("another user's file that others may write", false);
     }
 
     void printGoesIntoTheFileItself()
     {
         QFETCH(QString, kind);
+        QFETCH(bool, replaced);
         const QByteArray oldText = "%PDF-1.4\nthe text the file held before\n";
         const QString work = m_work;
         QString folder = work;
@@ -203,6 +272,12 @@ private slots:
             reached = QDir(work).filePath(QStringLiteral("later.pdf"));
             QVERIFY(QFile::link(QStringLiteral("later.pdf"), chosen));
             newMode = 0666 & ~testUmask;
+        } else if (kind == QLatin1String("a file of another group of the user's")) {
+            const gid_t group = anotherGroup();
+            if (!group)
+                QSKIP("this user has no other group to give a file");
+            QVERIFY(writeFile(chosen, oldText, 0640));
+            QCOMPARE(::chown(QFile::encodeName(chosen).constData(), uid_t(-1), group), 0);
         } else if (kind == QLatin1String("a file with a second name")) {
             QVERIFY(writeFile(chosen, oldText, 0644));
             secondName = QDir(work).filePath(QStringLiteral("second.pdf"));
@@ -217,6 +292,20 @@ private slots:
                            size_t(acl.size()), 0)
                 != 0)
                 QSKIP("the file system of the test folder keeps no access lists");
+        } else if (kind == QLatin1String("a file with another extended attribute")) {
+            QVERIFY(writeFile(chosen, oldText, 0640));
+            if (::setxattr(QFile::encodeName(chosen).constData(), "user.origin", "scanner", 7, 0) != 0)
+                QSKIP("the file system of the test folder keeps no user attributes");
+        } else if (kind == QLatin1String("a file in a folder that gives new files an access list")) {
+            folder = QDir(work).filePath(QStringLiteral("listed"));
+            QVERIFY(QDir().mkpath(folder));
+            chosen = reached = QDir(folder).filePath(QStringLiteral("report.pdf"));
+            QVERIFY(writeFile(chosen, oldText, 0640));
+            const QByteArray acl = accessListForNobody();
+            if (::setxattr(QFile::encodeName(folder).constData(), "system.posix_acl_default", acl.constData(),
+                           size_t(acl.size()), 0)
+                != 0)
+                QSKIP("the file system of the test folder keeps no access lists");
         } else if (kind == QLatin1String("another user's file that others may write")) {
             QVERIFY(writeFile(chosen, oldText, 0666));
             if (::geteuid() != 0)
@@ -225,15 +314,26 @@ private slots:
         }
         const Seen before = seen(reached);
         const QStringList beside = entries(folder);
+        const QString hidden = besideName(reached);
 
         QStringList besideMidway;
         QStringList tmpMidway;
         Seen pagesMidway;
+        QList<PrintStep> steps;
+        QStringList besideAtStep;
+        Seen hiddenAtStep;
+        QByteArray fileAtStep;
         QString error;
         bool printed = false;
         {
             const OrdinaryUser user;
             QVERIFY(user.ok());
+            watchPrintSteps([&](PrintStep step) {
+                steps << step;
+                besideAtStep = entries(folder);
+                hiddenAtStep = seen(hidden);
+                fileAtStep = bytesOf(reached);
+            });
             printed = printInto(
                 chosen,
                 [&] {
@@ -243,6 +343,7 @@ private slots:
                         pagesMidway = seen(QDir(m_tmp).filePath(tmpMidway.first()));
                 },
                 &error);
+            watchPrintSteps({});
         }
         const Seen after = seen(reached);
         const Seen name = seen(chosen);
@@ -255,6 +356,20 @@ private slots:
         QCOMPARE(entries(m_tmp), QStringList());
         QCOMPARE(after.text, QStringList{printedText});
         QCOMPARE(name.link, kind.startsWith(QLatin1String("a link")));
+        // What a kill at that step would leave: the old text, as long as it was.
+        QCOMPARE(fileAtStep, newMode ? QByteArray() : oldText);
+        if (replaced) {
+            QCOMPARE(steps, QList<PrintStep>{PrintStep::CopiedBeside});
+            QStringList withHidden = QStringList(beside) << QFileInfo(hidden).fileName();
+            withHidden.sort();
+            QCOMPARE(besideAtStep, withHidden);
+            QCOMPARE(hiddenAtStep.mode, mode_t(0600));
+            QCOMPARE(hiddenAtStep.owner, ::geteuid());
+            QCOMPARE(hiddenAtStep.text, QStringList{printedText});
+        } else {
+            QCOMPARE(steps, QList<PrintStep>{PrintStep::RoomTaken});
+            QCOMPARE(besideAtStep, beside);
+        }
         if (newMode) {
             QStringList made = QStringList(beside) << QFileInfo(reached).fileName();
             made.sort();
@@ -264,32 +379,47 @@ private slots:
             return;
         }
         QCOMPARE(entries(folder), beside);
-        QCOMPARE(after.inode, before.inode);
+        QCOMPARE(after.inode == before.inode, !replaced);
         QCOMPARE(after.names, before.names);
         QCOMPARE(after.mode, before.mode);
         QCOMPARE(after.owner, before.owner);
+        QCOMPARE(after.group, before.group);
         QCOMPARE(after.acl, before.acl);
         if (kind == QLatin1String("a file with an access list"))
             QCOMPARE(after.acl, accessListForNobody());
+        if (kind == QLatin1String("a file with another extended attribute")) {
+            char origin[16] = {};
+            QCOMPARE(::getxattr(QFile::encodeName(reached).constData(), "user.origin", origin, sizeof origin), ssize_t(7));
+            QCOMPARE(QByteArray(origin), QByteArray("scanner"));
+        }
         if (!secondName.isEmpty())
             QCOMPARE(seen(secondName).text, QStringList{printedText});
     }
 
     // Putting the pages into the file fails on a full disk (here a limit on the size of the files
-    // this program writes): before the old text is touched the file stays as it was, a new one is
-    // not made; should writing fail after that, the file is left empty rather than cut.
+    // this program writes, set before the print or once room is taken): before the old text is
+    // touched the file stays as it was, a new one is not made, nothing is left beside it; should
+    // writing fail after that, the file is left empty rather than cut.
     void writingIntoTheFileFails_data()
     {
         QTest::addColumn<int>("oldSize"); // -1: no file there
+        QTest::addColumn<bool>("secondName");
+        QTest::addColumn<bool>("limitOnceRoomTaken");
         QTest::addColumn<int>("result");
-        QTest::newRow("a new file, no room") << -1 << int(PrintedFile::Untouched);
-        QTest::newRow("a shorter file, no room to grow") << 1000 << int(PrintedFile::Untouched);
-        QTest::newRow("a longer file, a write failing on the way") << 200000 << int(PrintedFile::Emptied);
+        QTest::newRow("a new file, no room") << -1 << false << false << int(PrintedFile::Untouched);
+        QTest::newRow("a file of one name, no room") << 1000 << false << false << int(PrintedFile::Untouched);
+        QTest::newRow("a file of two names, no room to grow") << 1000 << true << false << int(PrintedFile::Untouched);
+        QTest::newRow("a file of two names longer than the limit") << 200000 << true << false
+                                                                   << int(PrintedFile::Untouched);
+        QTest::newRow("a file of two names, a write failing on the way") << 1000 << true << true
+                                                                         << int(PrintedFile::Emptied);
     }
 
     void writingIntoTheFileFails()
     {
         QFETCH(int, oldSize);
+        QFETCH(bool, secondName);
+        QFETCH(bool, limitOnceRoomTaken);
         QFETCH(int, result);
         const QString scratch = QDir(m_work).filePath(QStringLiteral("pages"));
         QByteArray pages;
@@ -300,63 +430,84 @@ private slots:
         const QByteArray old(qMax(oldSize, 0), 'o');
         if (oldSize >= 0)
             QVERIFY(writeFile(chosen, old, 0640));
+        if (secondName)
+            QCOMPARE(::link(QFile::encodeName(chosen).constData(), QFile::encodeName(chosen + QStringLiteral(".2")).constData()), 0);
+        const QStringList beside = entries(m_work);
         const Seen before = seen(chosen);
 
         PrintedFile written = PrintedFile::Written;
         {
-            const FileSizeLimit limit(16384);
-            QVERIFY(limit.ok());
+            std::optional<FileSizeLimit> limit;
+            if (limitOnceRoomTaken)
+                watchPrintSteps([&](PrintStep) { limit.emplace(16384); });
+            else
+                limit.emplace(16384);
             written = writePrintInto(scratch, chosen);
+            watchPrintSteps({});
+            QVERIFY(limit && limit->ok());
         }
         QCOMPARE(int(written), result);
-        QFile file(chosen);
-        if (oldSize < 0) {
-            QVERIFY(!file.exists());
+        QCOMPARE(entries(m_work), beside);
+        if (oldSize < 0)
             return;
-        }
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), written == PrintedFile::Emptied ? QByteArray() : old);
+        QCOMPARE(bytesOf(chosen), written == PrintedFile::Emptied ? QByteArray() : old);
         QCOMPARE(seen(chosen).inode, before.inode);
         QCOMPARE(seen(chosen).mode, mode_t(0640));
     }
 
     // A print killed midway leaves its pages where only this user may read them, under a name that
-    // follows from the chosen file: the next print of that file removes them. What stands there and
-    // is not such a leftover stays.
+    // follows from the chosen file: in the temporary folder, or beside the file when they were about
+    // to take its name. The next print of that file removes them. What stands there and is not such a
+    // leftover stays: something else, or the file of another print of the same file that is using
+    // it; the print then takes a name of chance for its pages, or writes into the file itself.
     void nextPrintRemovesWhatAKilledOneLeft_data()
     {
+        QTest::addColumn<bool>("beside");
         QTest::addColumn<QString>("there");
         QTest::addColumn<bool>("removed");
-        QTest::newRow("a killed print's pages") << "pages" << true;
-        QTest::newRow("a link") << "link" << false;
-        QTest::newRow("a file with a second name") << "second name" << false;
-        QTest::newRow("another user's file") << "other user" << false;
+        for (const bool beside : {false, true}) {
+            const QByteArray where = beside ? "beside the file: " : "in the temporary folder: ";
+            QTest::newRow(where + "a killed print's pages") << beside << "pages" << true;
+            QTest::newRow(where + "a link") << beside << "link" << false;
+            QTest::newRow(where + "a file with a second name") << beside << "second name" << false;
+            QTest::newRow(where + "another user's file") << beside << "other user" << false;
+            QTest::newRow(where + "the pages of a print that is using them") << beside << "in use" << false;
+        }
     }
 
     void nextPrintRemovesWhatAKilledOneLeft()
     {
+        QFETCH(bool, beside);
         QFETCH(QString, there);
         QFETCH(bool, removed);
         const QString chosen = QDir(m_work).filePath(QStringLiteral("report.pdf"));
-        const QString left = printScratchName(chosen);
-        QCOMPARE(QFileInfo(left).path(), m_tmp);
-        const QString elsewhere = QDir(m_work).filePath(QStringLiteral("elsewhere"));
+        const QString left = beside ? besideName(chosen) : printScratchName(chosen);
+        QCOMPARE(QFileInfo(left).path(), beside ? m_work : m_tmp);
+        const QString elsewhere = QDir(m_base.path()).filePath(QStringLiteral("elsewhere"));
         const QByteArray cut = "%PDF-1.4\n1 0 obj\n<< /Type /Catalog";
-        if (there == QLatin1String("pages")) {
-            QVERIFY(writeFile(left, cut, 0600));
-        } else if (there == QLatin1String("link")) {
+        if (beside)
+            QVERIFY(writeFile(chosen, "%PDF-1.4\nthe text the file held before\n", 0640));
+        if (there == QLatin1String("link")) {
             QVERIFY(writeFile(elsewhere, cut, 0600));
             QVERIFY(QFile::link(elsewhere, left));
-        } else if (there == QLatin1String("second name")) {
-            QVERIFY(writeFile(left, cut, 0600));
-            QCOMPARE(::link(QFile::encodeName(left).constData(), QFile::encodeName(elsewhere).constData()), 0);
         } else {
             QVERIFY(writeFile(left, cut, 0600));
+        }
+        if (there == QLatin1String("second name"))
+            QCOMPARE(::link(QFile::encodeName(left).constData(), QFile::encodeName(elsewhere).constData()), 0);
+        std::optional<LockedByAnotherPrint> inUse;
+        if (there == QLatin1String("in use")) {
+            inUse.emplace(left);
+            QVERIFY(inUse->ok());
+        }
+        if (there == QLatin1String("other user")) {
             if (::geteuid() != 0)
                 QSKIP("only root can make a file of another user here");
             QCOMPARE(::chown(QFile::encodeName(left).constData(), 65534, 65534), 0);
         }
+        const QStringList folderBefore = entries(QFileInfo(left).path());
         const Seen before = seen(left);
+        const Seen chosenBefore = seen(chosen);
 
         QString error;
         bool printed = false;
@@ -365,19 +516,29 @@ private slots:
             QVERIFY(user.ok());
             printed = printInto(chosen, {}, &error);
         }
+        inUse.reset();
+        const QStringList folderAfter = entries(QFileInfo(left).path());
         const QStringList tmp = entries(m_tmp);
         const Seen after = seen(left);
-        QFile f(left);
-        const QByteArray text = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        const QByteArray text = bytesOf(left);
         QFile::remove(left); // not to be met by the next row
+        QFile::remove(elsewhere);
 
         QVERIFY2(printed, qPrintable(error));
         QCOMPARE(seen(chosen).text, QStringList{printedText});
         if (removed) {
-            QCOMPARE(tmp, QStringList());
+            QStringList without = folderBefore;
+            without.removeOne(QFileInfo(left).fileName());
+            QCOMPARE(folderAfter, without);
+            if (beside) // the pages took the file's name
+                QVERIFY(seen(chosen).inode != chosenBefore.inode);
             return;
         }
-        QCOMPARE(tmp, QStringList{QFileInfo(left).fileName()});
+        QCOMPARE(folderAfter, folderBefore);
+        if (beside) { // written into the file itself
+            QCOMPARE(tmp, QStringList());
+            QCOMPARE(seen(chosen).inode, chosenBefore.inode);
+        }
         QCOMPARE(after.link, before.link);
         QCOMPARE(after.inode, before.inode);
         QCOMPARE(after.owner, before.owner);
