@@ -30,21 +30,21 @@ bool stillNamed(int fd, const QByteArray &path)
 }
 
 // Locks a file just made and gives it the mode only its owner may read and write. -1 when that
-// fails: a file of ours is removed again; one that another run took for a leftover between its
-// making and its lock is now that run's, and is left to it (errno EEXIST, as for a name taken).
+// fails: a file that another run took for a leftover between its making and its lock is now that
+// run's and is left to it (errno EEXIST, as for a name taken); one still ours is removed again.
 int hold(int fd, const QByteArray &path)
 {
-    if (::fchmod(fd, ownerOnly) != 0) {
-        const int error = errno;
+    if (!lock(fd) || !stillNamed(fd, path)) {
         ::close(fd);
-        ::unlink(path.constData());
-        errno = error;
+        errno = EEXIST;
         return -1;
     }
-    if (lock(fd) && stillNamed(fd, path))
+    if (::fchmod(fd, ownerOnly) == 0)
         return fd;
+    const int error = errno;
+    ::unlink(path.constData());
     ::close(fd);
-    errno = EEXIST;
+    errno = error;
     return -1;
 }
 

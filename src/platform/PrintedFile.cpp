@@ -23,10 +23,11 @@ std::function<void(PrintStep)> &stepWatcher()
     return watcher;
 }
 
+// Called from a copy: a watcher may set another while it runs.
 void reached(PrintStep step)
 {
-    if (stepWatcher())
-        stepWatcher()(step);
+    if (const std::function<void(PrintStep)> watcher = stepWatcher())
+        watcher(step);
 }
 
 // The file a name leads to, links followed, to a file not yet made too.

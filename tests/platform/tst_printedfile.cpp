@@ -154,8 +154,16 @@ QByteArray accessListForNobody()
     return acl;
 }
 
+// `which`: the access list of a file or folder, or the default one of a folder's new files.
+bool giveAccessListForNobody(const QString &path, const char *which)
+{
+    const QByteArray acl = accessListForNobody();
+    return ::setxattr(QFile::encodeName(path).constData(), which, acl.constData(), size_t(acl.size()), 0) == 0;
+}
+
 // One page into `chosen` by a print job; `midway` runs once the page is drawn, before the job ends.
-bool printInto(const QString &chosen, const std::function<void()> &midway, QString *error)
+bool printInto(const QString &chosen, const std::function<void()> &midway, QString *error,
+               const QString &text = printedText)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -166,7 +174,7 @@ bool printInto(const QString &chosen, const std::function<void()> &midway, QStri
         *error = QStringLiteral("The print did not start.");
         return false;
     }
-    p.drawText(QPointF(1200, 1200), printedText);
+    p.drawText(QPointF(1200, 1200), text);
     if (midway)
         midway();
     return job.finish(p, error);
@@ -287,10 +295,7 @@ private slots:
             QVERIFY(writeFile(chosen, oldText, 0644));
         } else if (kind == QLatin1String("a file with an access list")) {
             QVERIFY(writeFile(chosen, oldText, 0640));
-            const QByteArray acl = accessListForNobody();
-            if (::setxattr(QFile::encodeName(chosen).constData(), "system.posix_acl_access", acl.constData(),
-                           size_t(acl.size()), 0)
-                != 0)
+            if (!giveAccessListForNobody(chosen, "system.posix_acl_access"))
                 QSKIP("the file system of the test folder keeps no access lists");
         } else if (kind == QLatin1String("a file with another extended attribute")) {
             QVERIFY(writeFile(chosen, oldText, 0640));
@@ -301,10 +306,7 @@ private slots:
             QVERIFY(QDir().mkpath(folder));
             chosen = reached = QDir(folder).filePath(QStringLiteral("report.pdf"));
             QVERIFY(writeFile(chosen, oldText, 0640));
-            const QByteArray acl = accessListForNobody();
-            if (::setxattr(QFile::encodeName(folder).constData(), "system.posix_acl_default", acl.constData(),
-                           size_t(acl.size()), 0)
-                != 0)
+            if (!giveAccessListForNobody(folder, "system.posix_acl_default"))
                 QSKIP("the file system of the test folder keeps no access lists");
         } else if (kind == QLatin1String("another user's file that others may write")) {
             QVERIFY(writeFile(chosen, oldText, 0666));
@@ -543,6 +545,46 @@ private slots:
         QCOMPARE(after.inode, before.inode);
         QCOMPARE(after.owner, before.owner);
         QCOMPARE(text, cut);
+    }
+    // Two runs of the program print one file at once: neither takes the other's pages for a killed
+    // print's, both print, the one that ends last stands whole in the file, and nothing is left.
+    void twoPrintsOfOneFileAtOnce_data()
+    {
+        QTest::addColumn<bool>("secondWhileFirstBeside");
+        QTest::newRow("the second while the first draws its pages") << false;
+        QTest::newRow("the second while the first's pages stand beside the file") << true;
+    }
+
+    void twoPrintsOfOneFileAtOnce()
+    {
+        QFETCH(bool, secondWhileFirstBeside);
+        const QString chosen = QDir(m_work).filePath(QStringLiteral("report.pdf"));
+        QVERIFY(writeFile(chosen, "%PDF-1.4\nthe text the file held before\n", 0640));
+        const QString secondText = QStringLiteral("Printed by the second run");
+        QString firstError;
+        QString secondError;
+        bool secondPrinted = false;
+        bool firstPrinted = false;
+        {
+            const OrdinaryUser user;
+            QVERIFY(user.ok());
+            const auto second = [&] { secondPrinted = printInto(chosen, {}, &secondError, secondText); };
+            if (secondWhileFirstBeside) {
+                watchPrintSteps([&](PrintStep) {
+                    watchPrintSteps({});
+                    second();
+                });
+            }
+            firstPrinted = printInto(chosen, secondWhileFirstBeside ? std::function<void()>() : second, &firstError);
+            watchPrintSteps({});
+        }
+
+        QVERIFY2(secondPrinted, qPrintable(secondError));
+        QVERIFY2(firstPrinted, qPrintable(firstError));
+        QCOMPARE(seen(chosen).text, QStringList{printedText});
+        QCOMPARE(seen(chosen).mode, mode_t(0640));
+        QCOMPARE(entries(m_work), QStringList{QStringLiteral("report.pdf")});
+        QCOMPARE(entries(m_tmp), QStringList());
     }
 };
 
