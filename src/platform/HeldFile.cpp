@@ -29,16 +29,10 @@ bool stillNamed(int fd, const QByteArray &path)
            && open.st_ino == named.st_ino;
 }
 
-// Locks a file just made and gives it the mode only its owner may read and write. -1 when that
-// fails: a file that another run took for a leftover between its making and its lock is now that
-// run's and is left to it (errno EEXIST, as for a name taken); one still ours is removed again.
-int hold(int fd, const QByteArray &path)
+// Gives a file just made the mode only its owner may read and write; -1 (the file removed again)
+// when that fails.
+int makeOwnerOnly(int fd, const QByteArray &path)
 {
-    if (!lock(fd) || !stillNamed(fd, path)) {
-        ::close(fd);
-        errno = EEXIST;
-        return -1;
-    }
     if (::fchmod(fd, ownerOnly) == 0)
         return fd;
     const int error = errno;
@@ -48,10 +42,19 @@ int hold(int fd, const QByteArray &path)
     return -1;
 }
 
+// A file made under a name that follows from what it is for, locked before anything else: another
+// run may take it for a leftover between its making and its lock, and it is then that run's and is
+// left to it (-1, errno EEXIST as for a name taken).
 int create(const QByteArray &path)
 {
     const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, ownerOnly);
-    return fd < 0 ? -1 : hold(fd, path);
+    if (fd < 0)
+        return -1;
+    if (lock(fd) && stillNamed(fd, path))
+        return makeOwnerOnly(fd, path);
+    ::close(fd);
+    errno = EEXIST;
+    return -1;
 }
 
 // Removes what a killed run left under `path`, judged by what is found there: a plain file of this
@@ -83,8 +86,9 @@ HeldFile HeldFile::make(const QByteArray &path)
 
 HeldFile HeldFile::makeUnique(QByteArray pattern)
 {
+    // No other run takes a name of chance for a leftover: it needs no lock.
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    return fd < 0 || hold(fd, pattern) < 0 ? HeldFile() : HeldFile(pattern, fd);
+    return fd < 0 || makeOwnerOnly(fd, pattern) < 0 ? HeldFile() : HeldFile(pattern, fd);
 }
 
 HeldFile::~HeldFile()

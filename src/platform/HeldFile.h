@@ -9,7 +9,8 @@ namespace kivo {
 // name that follows from what it is for. While the file is held it carries a lock (flock), which
 // tells another run of the program that it is in use; letting it go removes it. What a killed run
 // left under the name (a plain file of this user's with one name that nobody holds locked) is
-// removed by the next one made there; anything else under the name stays, and no file is made.
+// removed by the next one made there; anything else under the name stays, and no file is made
+// (so too where the file system keeps no locks).
 class HeldFile
 {
 public:
@@ -23,7 +24,8 @@ public:
     // Makes the file at `path`; not held when the name is taken by something else or no file can be
     // made there.
     static HeldFile make(const QByteArray &path);
-    // Makes it under a name of chance: `pattern` ends in XXXXXX.
+    // Makes it under a name of chance, which no other run takes for a leftover (so it is not locked):
+    // `pattern` ends in XXXXXX.
     static HeldFile makeUnique(QByteArray pattern);
 
     bool isHeld() const { return m_fd >= 0; }
