@@ -482,6 +482,8 @@ private slots:
         QFETCH(bool, beside);
         QFETCH(QString, there);
         QFETCH(bool, removed);
+        if (there == QLatin1String("other user") && ::geteuid() != 0)
+            QSKIP("only root can make a file of another user here");
         const QString chosen = QDir(m_work).filePath(QStringLiteral("report.pdf"));
         const QString left = beside ? besideName(chosen) : printScratchName(chosen);
         QCOMPARE(QFileInfo(left).path(), beside ? m_work : m_tmp);
@@ -502,11 +504,8 @@ private slots:
             inUse.emplace(left);
             QVERIFY(inUse->ok());
         }
-        if (there == QLatin1String("other user")) {
-            if (::geteuid() != 0)
-                QSKIP("only root can make a file of another user here");
+        if (there == QLatin1String("other user"))
             QCOMPARE(::chown(QFile::encodeName(left).constData(), 65534, 65534), 0);
-        }
         const QStringList folderBefore = entries(QFileInfo(left).path());
         const Seen before = seen(left);
         const Seen chosenBefore = seen(chosen);
