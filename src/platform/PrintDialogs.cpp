@@ -30,6 +30,34 @@ PrintState &state()
     return s;
 }
 
+// Qt's printer dialog without a choice of pages (a range, the current page, a selection): every
+// printout prints from its first page to its last. Qt's dialog offers a range to a CUPS server even
+// with the page range turned off, and shows it again each time it is shown, so its buttons and boxes
+// are hidden once the dialog has set itself up. The page set (odd or even pages, which the server
+// prints for a printer) stays.
+class WholePrintDialog : public QPrintDialog
+{
+public:
+    WholePrintDialog(QPrinter *printer, QWidget *parent) : QPrintDialog(printer, parent)
+    {
+        setOption(QAbstractPrintDialog::PrintPageRange, false);
+        setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+        setOption(QAbstractPrintDialog::PrintSelection, false);
+    }
+
+    void setVisible(bool visible) override
+    {
+        QPrintDialog::setVisible(visible);
+        auto *pages = findChild<QWidget *>(QStringLiteral("gbPrintRange"));
+        if (!pages)
+            return;
+        for (QWidget *choice : pages->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (!choice->objectName().startsWith(QLatin1String("pageSet")))
+                choice->setVisible(false);
+        }
+    }
+};
+
 // Output to a PDF file, whatever the file is called.
 void printToFile(QPrinter &printer, const QString &path)
 {
@@ -68,7 +96,10 @@ bool PrintDialogs::choosePrinter(QPrinter &printer, QWidget *parent, const QStri
         printer.setOutputFileName(QString());
         printer.setPrinterName(s.lastPrinter);
     }
-    QPrintDialog dialog(&printer, parent);
+    // The dialog would still take a range the printer holds from its hidden buttons.
+    printer.setPrintRange(QPrinter::AllPages);
+    printer.setFromTo(0, 0);
+    WholePrintDialog dialog(&printer, parent);
     // While it is made the dialog switches the printer to the default printer, if there is one, and
     // forgets the file: the file is put back afterwards, so that the dialog opens on "Print to File
     // (PDF)" with that file in its file box.

@@ -1,19 +1,17 @@
 #include "platform/PrintJob.h"
 
 #include "platform/PdfWhole.h"
+#include "platform/PrintedFile.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QPainter>
 #include <QPrintEngine>
 #include <QPrinter>
-#include <QRandomGenerator>
+#include <QPrinterInfo>
 #include <QTemporaryFile>
 
 #include <cups/cups.h>
-
-#include <cstdio>
 
 namespace kivo {
 
@@ -35,20 +33,30 @@ bool printServerReachable()
     return true;
 }
 
-// A name beside the file that nothing has yet, hidden, so that a half-written print never stands
-// under a name of the user's.
-QString nameBeside(const QString &destination)
+// Qt's print engine keeps a failed write for good: its output stream refuses every later write, so
+// the printer's next job would come out empty. A printer whose job was not written whole gets new
+// engines. Qt makes them when the PDF version or the output format changes, carrying the printer's
+// settings over; what only a printer's engine holds (duplex, the dialog's CUPS options) is carried
+// across here.
+void renewEngines(QPrinter &printer)
 {
-    const QFileInfo info(destination);
-    for (int i = 0; i < 100; ++i) {
-        const QString name = info.dir().filePath(QStringLiteral(".%1.%2.part")
-                                                     .arg(info.fileName())
-                                                     .arg(QRandomGenerator::global()->generate(), 8, 16,
-                                                          QLatin1Char('0')));
-        if (!QFileInfo::exists(name))
-            return name;
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        const QPrinter::PdfVersion version = printer.pdfVersion();
+        printer.setPdfVersion(version == QPrinter::PdfVersion_1_4 ? QPrinter::PdfVersion_1_6
+                                                                  : QPrinter::PdfVersion_1_4);
+        printer.setPdfVersion(version);
+        return;
     }
-    return {};
+    // Only a printer the server knows can be set up again; one it has lost fails its next job anyway.
+    const QString name = printer.printerName();
+    if (QPrinterInfo::printerInfo(name).isNull())
+        return;
+    const QPrinter::DuplexMode duplex = printer.duplex();
+    const QVariant options = printer.printEngine()->property(cupsOptionsKey);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPrinterName(name);
+    printer.setDuplex(duplex);
+    printer.printEngine()->setProperty(cupsOptionsKey, options);
 }
 
 } // namespace
@@ -72,13 +80,12 @@ bool PrintJob::begin(QPainter &painter)
         m_written = m_spool->fileName();
     } else {
         // A file that cannot be written to stays one that is not printed to.
-        const QFileInfo chosen(m_target);
-        if (chosen.exists() && (!chosen.isFile() || !chosen.isWritable()))
+        if (!mayPrintInto(m_target))
             return false;
-        m_destination = chosen.exists() ? chosen.canonicalFilePath() : chosen.absoluteFilePath();
-        m_written = nameBeside(m_destination);
-        if (m_written.isEmpty())
+        m_scratch = makePrintScratch(m_target);
+        if (!m_scratch.isHeld())
             return false;
+        m_written = m_scratch.path();
     }
     m_printer.setOutputFileName(m_written);
     m_redirected = true;
@@ -88,44 +95,52 @@ bool PrintJob::begin(QPainter &painter)
     return false;
 }
 
+QString PrintJob::fileNotWritten() const
+{
+    return QStringLiteral("The file \"%1\" could not be written.").arg(m_target);
+}
+
 bool PrintJob::finish(QPainter &painter, QString *error)
 {
-    const auto fail = [&](const QString &why) {
-        release();
+    const bool ended = painter.end() && m_printer.printerState() != QPrinter::Error;
+    if (!ended || !isWholePdf(m_written)) {
+        const QString why = !ended ? QStringLiteral("The printout could not be finished.")
+                            : !m_target.isEmpty()
+                                ? fileNotWritten()
+                                : QStringLiteral("The printout could not be written whole, so nothing was sent "
+                                                 "to the printer \"%1\".")
+                                      .arg(m_printer.printerName());
+        giveUp();
         if (error)
             *error = why;
         return false;
-    };
-    if (!painter.end() || m_printer.printerState() == QPrinter::Error)
-        return fail(QStringLiteral("The printout could not be finished."));
-    if (!isWholePdf(m_written)) {
-        if (!m_target.isEmpty())
-            return fail(QStringLiteral("The file \"%1\" could not be written.").arg(m_target));
-        return fail(QStringLiteral("The printout could not be written whole, so nothing was sent to the printer "
-                                   "\"%1\".")
-                        .arg(m_printer.printerName()));
     }
     if (m_target.isEmpty()) {
         const bool sent = submit(error);
         release();
         return sent;
     }
-
-    // The print takes the place of the chosen file, keeping the permissions that file had.
-    if (QFileInfo::exists(m_destination))
-        QFile::setPermissions(m_written, QFile::permissions(m_destination));
-    if (std::rename(QFile::encodeName(m_written).constData(), QFile::encodeName(m_destination).constData()) != 0)
-        return fail(QStringLiteral("The file \"%1\" could not be written.").arg(m_target));
-    m_written.clear();
+    const PrintedFile placed = writePrintInto(m_written, m_target);
     release();
-    return true;
+    if (placed != PrintedFile::Written && error)
+        *error = placed == PrintedFile::Emptied
+                     ? QStringLiteral("The file \"%1\" could not be written whole, so it was left empty.").arg(m_target)
+                     : fileNotWritten();
+    return placed == PrintedFile::Written;
 }
 
 void PrintJob::abort(QPainter &painter)
 {
     // The pages go to our own file, which Qt hands to no one: ending the painting sends nothing.
     painter.end();
+    giveUp();
+}
+
+// A job that stopped short: nothing of it goes anywhere, and the printer is made ready for its next.
+void PrintJob::giveUp()
+{
     release();
+    renewEngines(m_printer);
 }
 
 // Hands the spool file to the print server with the options that Qt gives a job of the printer's.
@@ -182,18 +197,18 @@ bool PrintJob::submit(QString *error)
     return false;
 }
 
-// The printer gets its own output file back; our file goes, unless it took the chosen file's place.
+// The printer gets its own output file back, and our file goes.
 void PrintJob::release()
 {
     if (m_redirected && m_printer.printerState() != QPrinter::Active) {
         m_printer.setOutputFileName(m_target);
         m_redirected = false;
     }
-    if (!m_written.isEmpty() && m_written != m_destination) {
+    if (m_spool)
         QFile::remove(m_written);
-        m_written.clear();
-    }
     m_spool.reset();
+    m_scratch = HeldFile(); // removed while still locked
+    m_written.clear();
 }
 
 } // namespace kivo

@@ -7,9 +7,11 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QPushButton>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPrintDialog>
+#include <QPrintEngine>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
@@ -66,6 +68,8 @@ private slots:
     void reusedPrinterStartsFromTheLastChoice();
     void printedOnlyWhenTheServerTakesTheJob_data();
     void printedOnlyWhenTheServerTakesTheJob();
+    void dialogOffersNoChoiceOfPages_data();
+    void dialogOffersNoChoiceOfPages();
 };
 
 void TstDialogs::fileDialogsAnswerFromTheQueue()
@@ -302,6 +306,96 @@ void TstDialogs::printedOnlyWhenTheServerTakesTheJob()
     QVERIFY2(why.left(error.size()) == error && why.isEmpty() == error.isEmpty(), qPrintable(why));
     if (printed)
         QCOMPARE(pdfreadback::textLines(pdf), QStringList{QStringLiteral("Scores summary")});
+}
+
+// The real dialog, its options shown, offers no choice of pages (nothing would honour one), for a
+// file or a printer, whatever range the printer held before: the print after it has every page.
+void TstDialogs::dialogOffersNoChoiceOfPages_data()
+{
+    QTest::addColumn<QString>("destination");
+    QTest::newRow("file") << "file";
+    QTest::newRow("printer") << "tst_dialogs_pages";
+}
+
+void TstDialogs::dialogOffersNoChoiceOfPages()
+{
+    QFETCH(QString, destination);
+    QVERIFY2(printserver::running(), "the private print server is not running");
+    QVERIFY2(pdfreadback::toolsInstalled(), "poppler-utils is missing");
+    const bool intoFile = destination == QLatin1String("file");
+    if (!intoFile)
+        QVERIFY(printserver::addQueue(destination));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("pages.pdf");
+    PrintDialogs::clear();
+    PrintDialogs::setScripted(false);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(2, 3);
+
+    QStringList offered;    // the choices of pages a user sees
+    QStringList pageSet;    // the page set, as seen
+    bool optionsOff = false;
+    QTimer::singleShot(0, qApp, [&] {
+        auto *d = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+        QVERIFY(d);
+        optionsOff = !d->testOption(QAbstractPrintDialog::PrintPageRange)
+                     && !d->testOption(QAbstractPrintDialog::PrintCurrentPage)
+                     && !d->testOption(QAbstractPrintDialog::PrintSelection);
+        auto *destinations = d->findChild<QComboBox *>(QStringLiteral("printers"));
+        QVERIFY(destinations);
+        destinations->setCurrentIndex(destinations->findText(intoFile ? toFile : destination));
+        if (intoFile)
+            d->findChild<QLineEdit *>(QStringLiteral("filename"))->setText(pdf);
+        for (auto *button : d->findChildren<QPushButton *>()) {
+            if (button->text().contains(QLatin1String("Options")))
+                button->click();
+        }
+        for (const char *name : {"printAll", "printRange", "from", "to", "pagesRadioButton", "pagesLineEdit",
+                                 "printCurrentPage", "printSelection"}) {
+            auto *w = d->findChild<QWidget *>(QLatin1String(name));
+            if (w && w->isVisibleTo(d))
+                offered << QLatin1String(name);
+        }
+        auto *set = d->findChild<QWidget *>(QStringLiteral("pageSetCombo"));
+        if (set && set->isVisibleTo(d))
+            pageSet << (set->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled"));
+        QMetaObject::invokeMethod(d, "accept");
+    });
+    const bool chosen = PrintDialogs::choosePrinter(printer);
+    QStringList sent;
+    if (chosen) {
+        PrintJob job(printer);
+        QPainter p;
+        QVERIFY(job.begin(p));
+        for (int page = 1; page <= 4; ++page) {
+            if (page > 1)
+                QVERIFY(printer.newPage());
+            p.drawText(QPointF(1200, 1200), QStringLiteral("Page %1").arg(page));
+        }
+        QString error;
+        QVERIFY2(job.finish(p, &error), qPrintable(error));
+    }
+    if (!intoFile) {
+        const QStringList jobs = printserver::jobs(destination);
+        if (jobs.size() == 1)
+            QVERIFY(QFile::copy(printserver::jobDocument(jobs.first()), pdf));
+        QVERIFY(printserver::removeQueue(destination));
+        QCOMPARE(jobs.size(), 1);
+    }
+
+    QVERIFY(chosen);
+    QCOMPARE(offered, QStringList());
+    QVERIFY(optionsOff);
+    QCOMPARE(pageSet, QStringList{intoFile ? QStringLiteral("disabled") : QStringLiteral("enabled")});
+    QCOMPARE(printer.printRange(), QPrinter::AllPages);
+    QCOMPARE(printer.fromPage(), 0);
+    QCOMPARE(printer.toPage(), 0);
+    QCOMPARE(pdfreadback::textLines(pdf),
+             (QStringList{QStringLiteral("Page 1"), QStringLiteral("Page 2"), QStringLiteral("Page 3"),
+                          QStringLiteral("Page 4")}));
+    const QStringList options = printer.printEngine()->property(QPrintEngine::PrintEnginePropertyKey(0xfe00)).toStringList();
+    QVERIFY2(!options.contains(QStringLiteral("page-ranges")), qPrintable(options.join(' ')));
 }
 
 QTEST_MAIN(TstDialogs)

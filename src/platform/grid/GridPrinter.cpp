@@ -207,7 +207,7 @@ bool printGrid(const GridPrintJob &job, QPrinter &printer, QString *error)
     QPainter p;
     if (!printJob.begin(p)) {
         if (!printJob.fileName().isEmpty())
-            return fail(QStringLiteral("The file \"%1\" could not be written.").arg(printJob.fileName()));
+            return fail(printJob.fileNotWritten());
         return fail(QStringLiteral("The printer \"%1\" could not be opened.").arg(printer.printerName()));
     }
 

@@ -250,7 +250,8 @@ bool printReport(const ReportSurface &page, QPrinter &printer, QString *error)
     QPainter p;
     if (!job.begin(p)) {
         if (error)
-            *error = QStringLiteral("The printer could not be started.");
+            *error = job.fileName().isEmpty() ? QStringLiteral("The printer could not be started.")
+                                              : job.fileNotWritten();
         return false;
     }
     beginTwips(p, printer.resolution() / twipsPerInch);

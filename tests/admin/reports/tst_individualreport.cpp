@@ -1,8 +1,10 @@
 #include "FileSizeLimit.h"
+#include "OrdinaryUser.h"
 #include "PdfReadBack.h"
 #include "PrintServer.h"
 
 #include "admin/reports/IndividualReport.h"
+#include "admin/reports/PrintDialogLibrary.h"
 #include "admin/reports/ReportPreviewDialog.h"
 #include "controls/hotlabel/HotLabel.h"
 #include "platform/PrintDialogs.h"
@@ -18,9 +20,12 @@
 #include <QFile>
 #include <QLabel>
 #include <QMimeData>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace kivo;
 
@@ -697,6 +702,130 @@ private slots:
         QCOMPARE(printer.outputFileName(), toFile ? file : QString());
     }
 
+    // A print that could not be written whole (a full disk) leaves nothing that stops the next one:
+    // the preview prints on the one printer the run keeps, and its next print, with room again,
+    // reaches the printer or the file whole.
+    void printAfterOneNotWrittenWhole_data()
+    {
+        QTest::addColumn<bool>("toFile");
+        QTest::newRow("to a printer") << false;
+        QTest::newRow("to a file") << true;
+    }
+
+    void printAfterOneNotWrittenWhole()
+    {
+        QFETCH(bool, toFile);
+        QVERIFY2(printserver::running(), "the private print server is not running");
+        QVERIFY2(pdfreadback::toolsInstalled(), "poppler-utils is missing");
+        QTemporaryDir dir;
+        const QString queue = QStringLiteral("tst_individualreport_again");
+        QVERIFY(printserver::addQueue(queue));
+        const QString file = dir.filePath(QStringLiteral("report.pdf"));
+        // What the printer dialog set stays set for the next print.
+        QPrinter &printer = reportPrinter();
+        const auto cupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00); // Qt's key for them
+        printer.setCopyCount(2);
+        printer.printEngine()->setProperty(cupsOptions, QStringList{QStringLiteral("page-set"), QStringLiteral("odd")});
+        ReportPreviewDialog dialog(fullyTested());
+        dialog.show();
+        const auto print = [&] {
+            Prompt::clearShown();
+            if (toFile)
+                PrintDialogs::printToPdfNext(file);
+            else
+                PrintDialogs::printToPrinterNext(queue);
+            clickCommand(&dialog, "HotLabel2");
+            return Prompt::shown();
+        };
+
+        QList<PromptRecord> failed;
+        {
+            const FileSizeLimit limit(4096);
+            QVERIFY(limit.ok());
+            failed = print();
+        }
+        const bool leftNothing = !QFile::exists(file);
+        QList<PromptRecord> again;
+        for (int i = 0; i < 2; ++i)
+            again += print();
+        const QStringList jobs = printserver::jobs(queue);
+        QStringList printed;
+        for (const QString &job : jobs) {
+            const QString copy = dir.filePath(job + QStringLiteral(".pdf"));
+            printed << (QFile::copy(printserver::jobDocument(job), copy) ? pdfreadback::textLines(copy).join('\n')
+                                                                          : QString());
+        }
+        if (toFile)
+            printed << pdfreadback::textLines(file).join('\n');
+        QVERIFY(printserver::removeQueue(queue));
+
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(failed[0].text,
+                 toFile ? QStringLiteral("The report could not be printed. The file \"%1\" could not be written.").arg(file)
+                        : QStringLiteral("The report could not be printed. The printout could not be written whole, "
+                                         "so nothing was sent to the printer \"%1\".")
+                              .arg(queue));
+        QVERIFY(leftNothing);
+        QVERIFY2(again.isEmpty(), qPrintable(again.value(0).text));
+        QCOMPARE(jobs.size(), toFile ? 0 : 2);
+        const QString whole = printedLines(compose(fullyTested())).join('\n');
+        QVERIFY(!whole.isEmpty());
+        for (const QString &text : printed)
+            QCOMPARE(text, whole);
+        QCOMPARE(printed.size(), toFile ? 1 : 2);
+        if (!toFile) {
+            QCOMPARE(printer.copyCount(), 2);
+            QCOMPARE(printer.printEngine()->property(cupsOptions).toStringList(),
+                     (QStringList{QStringLiteral("page-set"), QStringLiteral("odd")}));
+        }
+        printer.setCopyCount(1);
+        printer.printEngine()->setProperty(cupsOptions, QStringList());
+    }
+
+    // A file the user may write prints into it where the user may make no file beside it, as writing
+    // it does; the test drops root's power to pass over the folder's mode.
+    void fileInAFolderWhereNoFileCanBeMade()
+    {
+        QVERIFY2(pdfreadback::toolsInstalled(), "poppler-utils is missing");
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("reports"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString file = QDir(folder).filePath(QStringLiteral("okafor.pdf"));
+        QFile old(file);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("an older report") > 0);
+        old.close();
+        QVERIFY(old.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+        const auto inode = [&] {
+            struct stat st;
+            return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+        };
+        const ino_t inodeBefore = inode();
+        const QFile::Permissions modeBefore = QFile::permissions(file);
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                                                  | QFile::ReadOther | QFile::ExeOther));
+        ReportPreviewDialog dialog(fullyTested());
+        dialog.show();
+        {
+            const OrdinaryUser user;
+            QVERIFY(user.ok());
+            PrintDialogs::printToPdfNext(file);
+            clickCommand(&dialog, "HotLabel2");
+        }
+        const QStringList shown = [] {
+            QStringList texts;
+            for (const PromptRecord &r : Prompt::shown())
+                texts << r.text;
+            return texts;
+        }();
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join(QLatin1Char('\n'))));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("okafor.pdf")});
+        QCOMPARE(inode(), inodeBefore);
+        QCOMPARE(QFile::permissions(file), modeBefore);
+        QCOMPARE(pdfreadback::textLines(file), printedLines(compose(fullyTested())));
+    }
+
     void printCopyAndBack()
     {
         QTemporaryDir dir;
@@ -716,11 +845,13 @@ private slots:
         QVERIFY(pdfreadback::textLines(pdf).contains(QStringLiteral("Amira Okafor")));
         QVERIFY(Prompt::shown().isEmpty());
 
-        // A printer that cannot start gives a box.
+        // A file that cannot be made gives a box that says so.
         PrintDialogs::printToPdfNext(QStringLiteral("/nonexistent-folder/x/printed.pdf"));
         clickCommand(&dialog, "HotLabel2");
         QCOMPARE(Prompt::shown().size(), 1);
-        QVERIFY(Prompt::shown().first().text.startsWith(QStringLiteral("The report could not be printed.")));
+        QCOMPARE(Prompt::shown().first().text, QStringLiteral("The report could not be printed. The file "
+                                                              "\"/nonexistent-folder/x/printed.pdf\" could not be "
+                                                              "written."));
 
         // So does a printer whose print server refuses the job.
         QVERIFY2(printserver::running(), "the private print server is not running");
