@@ -3,6 +3,7 @@
 
 #include "controls/common/EventArgs.h"
 #include "controls/common/PropertyBag.h"
+#include "controls/hotlabel/ClickSequence.h"
 #include "controls/hotlabel/HotLabelAccessible.h"
 #include "platform/OleColor.h"
 #include "platform/Twips.h"
@@ -13,6 +14,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+
+#include <utility>
 
 namespace {
 // The picture at its own size, drawn as it is even while the control is disabled (only the
@@ -48,6 +51,7 @@ HotLabel::HotLabel(QWidget *parent)
     , m_imgPicture(new PictureView(this))
 {
     kivo::installHotLabelAccessibility();
+    kivo::ClickSequence::watch();
     setAutoFillBackground(true);
     m_lblCaption->setObjectName(QStringLiteral("lblCaption"));
     m_lblCaption->setTextFormat(Qt::PlainText);
@@ -370,39 +374,43 @@ bool HotLabel::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
         auto *mouse = static_cast<QMouseEvent *>(event);
-        if (m_dragging != Part::None)
+        const auto sequence = kivo::ClickSequence::of(*mouse, static_cast<QWidget *>(watched));
+        const QWidget *beganOn = sequence.beganOn;
+        const bool beganHere = beganOn && (beganOn == this || isAncestorOf(beganOn));
+        m_press = !sequence.continues ? Press::Own : beganHere ? Press::Repeat : Press::Foreign;
+        if (m_press == Press::Foreign)
+            return true; // nobody's press here, hot or not
+        if (m_press == Press::Own && m_dragging != Part::None)
             return true; // the click that ends the drag drops on release
-        if (part == Part::Picture && event->type() == QEvent::MouseButtonPress) {
-            // No movement has made the picture hot: the press does, so that its release clicks (the
-            // second press of a double click does not, as on the caption).
+        if (m_press == Press::Own && part == Part::Picture) {
+            // No movement has made the picture hot: the press does, so that its release clicks.
             turnHot(part);
             return true;
         }
         if (part == Part::Caption) {
-            if (event->type() == QEvent::MouseButtonDblClick) {
-                m_afterDoubleClick = true;
+            if (event->type() == QEvent::MouseButtonDblClick)
                 emit DblClick();
-            } else {
-                m_afterDoubleClick = false;
+            else
                 emit MouseDown(kivo::eventButton(mouse->button()), kivo::eventShift(mouse->modifiers()),
                                kivo::eventTwips(mouse->position().x()), kivo::eventTwips(mouse->position().y()));
-            }
         }
         return true;
     }
     case QEvent::MouseButtonRelease: {
         auto *mouse = static_cast<QMouseEvent *>(event);
-        const QPoint here = static_cast<QWidget *>(watched)->mapTo(this, mouse->position().toPoint());
-        if (m_dragging != Part::None) {
+        const Press press = std::exchange(m_press, Press::Own);
+        if (press == Press::Foreign)
+            return true;
+        if (press == Press::Own && m_dragging != Part::None) {
+            const QPoint here = static_cast<QWidget *>(watched)->mapTo(this, mouse->position().toPoint());
             QWidget *under = childAt(here);
             drop(under == m_lblCaption ? Part::Caption : under == m_imgPicture ? Part::Picture : Part::None);
             return true;
         }
         if (part == Part::Caption) {
             QPointer<HotLabel> alive(this);
-            const bool click = mouse->button() == Qt::LeftButton && !m_afterDoubleClick
+            const bool click = press == Press::Own && mouse->button() == Qt::LeftButton
                             && m_lblCaption->rect().contains(mouse->position().toPoint());
-            m_afterDoubleClick = false;
             emit MouseUp(kivo::eventButton(mouse->button()), kivo::eventShift(mouse->modifiers()),
                          kivo::eventTwips(mouse->position().x()), kivo::eventTwips(mouse->position().y()));
             if (alive && click)
