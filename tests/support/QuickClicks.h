@@ -23,8 +23,9 @@
 class QuickClicks : public QObject
 {
 public:
-    // `next` names the window that the first click opens (null until it is on show).
-    QuickClicks(int presses, int gap, std::function<QWidget *()> next)
+    // `next` names the window that the first click opens (null until it is on show); none when the
+    // click opens nothing.
+    QuickClicks(int presses, int gap, std::function<QWidget *()> next = {})
         : m_presses(presses), m_gap(gap), m_next(std::move(next))
     {
         qApp->installEventFilter(this);
@@ -118,7 +119,7 @@ private:
         if (m_sinceLast.elapsed() < m_gap)
             return;
         // The second press waits for the pointer to have entered the window the first click opened.
-        if (m_made == 1 && (!m_next() || m_entered != m_next()))
+        if (m_made == 1 && m_next && (!m_next() || m_entered != m_next()))
             return;
         press();
     }
