@@ -6,12 +6,17 @@
 // own. It notes which of the program's windows each press reached, and when, by the X server's
 // clock, as the platform counts a double click.
 
+#include "TestDesktop.h"
 #include "XTestInput.h"
+
+#include "controls/hotlabel/HotLabel.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScreen>
+#include <QSignalSpy>
 #include <QStyleHints>
 #include <QTimer>
 #include <QWindow>
@@ -67,6 +72,14 @@ public:
             g << qint64(m_times[i] - m_times[i - 1]);
         return g;
     }
+    // "presses apart (ms, X server's clock): 81, 502"
+    QString gapsText() const
+    {
+        QStringList ms;
+        for (qint64 g : gaps())
+            ms << QString::number(g);
+        return QStringLiteral("presses apart (ms, X server's clock): ") + ms.join(QStringLiteral(", "));
+    }
     // Whether every press after the first came within the platform's double-click interval of the
     // one before, as a double or triple click does.
     bool quick() const
@@ -74,6 +87,49 @@ public:
         const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
         const QList<qint64> g = gaps().mid(0, m_presses - 1);
         return g.size() == m_presses - 1 && std::all_of(g.begin(), g.end(), [&](qint64 t) { return t < interval; });
+    }
+
+    // The rows of a test of quick clicks: under each window manager, on each part of the button
+    // ("lblCaption", "imgPicture"), double clicks 80, 150 and 250 ms apart and a triple click.
+    static void addRows(const QStringList &parts)
+    {
+        QTest::addColumn<QString>("wm");
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<int>("presses");
+        QTest::addColumn<int>("gap");
+        for (const QString &wm : TestDesktop::windowManagers()) {
+            for (const QString &part : parts) {
+                for (const auto &[presses, gap] : {std::pair{2, 80}, {2, 150}, {2, 250}, {3, 150}}) {
+                    const QString row = QStringLiteral("%1: %2, %3 click %4 ms apart")
+                                            .arg(wm, part, QLatin1String(presses == 2 ? "double" : "triple"))
+                                            .arg(gap);
+                    QTest::newRow(qPrintable(row)) << wm << part << presses << gap;
+                }
+            }
+        }
+    }
+
+    // A part of a hot label of `parent` ("lblCaption", "imgPicture") where it stands on the screen;
+    // empty when it is not on show.
+    static QRect partOnScreen(QWidget *parent, const char *button, const QString &part)
+    {
+        auto *h = parent ? parent->findChild<HotLabel *>(QLatin1String(button)) : nullptr;
+        QWidget *w = h ? h->findChild<QWidget *>(part) : nullptr;
+        return w && w->isVisible() ? QRect(w->mapToGlobal(QPoint(0, 0)), w->size()) : QRect();
+    }
+
+    // The pointer comes onto `spot` from the corner of the screen (over one of the program's
+    // windows, so the program sees it leave) and the button there turns hot; the hand takes longer
+    // than a double click, so a click before has ended.
+    static void pointAt(QPoint spot, HotLabel *button)
+    {
+        const QPoint corner = QGuiApplication::primaryScreen()->geometry().bottomLeft();
+        xinput::movePointer(corner);
+        QTRY_VERIFY(!button->underMouse());
+        QSignalSpy hot(button, &HotLabel::MouseIn);
+        xinput::movePointer(spot);
+        QTRY_VERIFY(hot.count() > 0);
+        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval());
     }
 
 protected:

@@ -12,50 +12,11 @@
 #include "platform/ProgramName.h"
 
 #include <QLineEdit>
-#include <QScreen>
-#include <QSignalSpy>
 
 namespace {
 
 const QString confirmText =
     QStringLiteral("Change admin password: Do you wish to change your KIVO administrator's password ?");
-
-// A part of a hot label (its caption or its picture) where it stands on the screen.
-QRect partOnScreen(QWidget *parent, const char *button, const QString &part)
-{
-    auto *h = parent ? parent->findChild<HotLabel *>(QLatin1String(button)) : nullptr;
-    QWidget *w = h ? h->findChild<QWidget *>(part) : nullptr;
-    return w && w->isVisible() ? QRect(w->mapToGlobal(QPoint(0, 0)), w->size()) : QRect();
-}
-
-// Where the pointer stands for the clicks: on the button's part and on the same part of the button
-// that its action brings.
-QPoint spotOn(const QRect &button, const QRect &next)
-{
-    const QRect both = button & next;
-    return both.isEmpty() ? QPoint(-1, -1) : both.center();
-}
-
-// The pointer comes onto the spot from the corner of the screen, and the button there turns hot; the
-// hand has taken longer than a double click would (a click before comes to an end).
-void pointAt(QPoint spot, HotLabel *button)
-{
-    const QPoint corner = QGuiApplication::primaryScreen()->geometry().bottomLeft();
-    xinput::movePointer(corner);
-    QTRY_VERIFY(!button->underMouse()); // as the program has it, not only the X server
-    QSignalSpy hot(button, &HotLabel::MouseIn);
-    xinput::movePointer(spot);
-    QTRY_VERIFY(hot.count() > 0);
-    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval());
-}
-
-QString gapsText(const QuickClicks &clicks)
-{
-    QStringList ms;
-    for (qint64 g : clicks.gaps())
-        ms << QString::number(g);
-    return QStringLiteral("presses apart (ms, X server's clock): ") + ms.join(QStringLiteral(", "));
-}
 
 } // namespace
 
@@ -80,26 +41,6 @@ private:
                                   DesktopBoxes::kDesktopWait);
     }
 
-    // Under each window manager, on the caption and on the picture: double clicks 80, 150 and 250 ms
-    // apart, and a triple click.
-    static void rows()
-    {
-        QTest::addColumn<QString>("wm");
-        QTest::addColumn<QString>("part");
-        QTest::addColumn<int>("presses");
-        QTest::addColumn<int>("gap");
-        for (const QString &wm : TestDesktop::windowManagers()) {
-            for (const char *part : {"lblCaption", "imgPicture"}) {
-                for (const auto &[presses, gap] : {std::pair{2, 80}, {2, 150}, {2, 250}, {3, 150}}) {
-                    const QString row = QStringLiteral("%1: %2, %3 click %4 ms apart")
-                                            .arg(wm, QLatin1String(part), QLatin1String(presses == 2 ? "double" : "triple"))
-                                            .arg(gap);
-                    QTest::newRow(qPrintable(row)) << wm << QString::fromLatin1(part) << presses << gap;
-                }
-            }
-        }
-    }
-
 private slots:
     void initTestCase()
     {
@@ -112,7 +53,7 @@ private slots:
 
     // A page's "Menu" over the main menu's "Quit": the clicks go back to the menu once, and the
     // program stays; one click later quits it.
-    void menuOverQuit_data() { rows(); }
+    void menuOverQuit_data() { QuickClicks::addRows({QStringLiteral("lblCaption"), QStringLiteral("imgPicture")}); }
     void menuOverQuit()
     {
         QFETCH(QString, wm);
@@ -126,14 +67,15 @@ private slots:
         openScreen(f, QStringLiteral("frmMenu"));
         if (QTest::currentTestFailed())
             return;
-        const QRect quit = partOnScreen(Navigation::current(), "HotLabel13", part);
+        const QRect quit = QuickClicks::partOnScreen(Navigation::current(), "HotLabel13", part);
         openScreen(f, QStringLiteral("Form2")); // the settings page, as the menu opens it
         if (QTest::currentTestFailed())
             return;
         auto *menu = AdminFixture::screenChild<HotLabel>("HotLabel1");
-        const QPoint spot = spotOn(partOnScreen(Navigation::current(), "HotLabel1", part), quit);
-        QVERIFY2(spot.x() >= 0, "the page's Menu does not lie over the main menu's Quit");
-        pointAt(spot, menu);
+        const QRect both = QuickClicks::partOnScreen(Navigation::current(), "HotLabel1", part) & quit;
+        QVERIFY2(!both.isEmpty(), "the page's Menu does not lie over the main menu's Quit");
+        const QPoint spot = both.center();
+        QuickClicks::pointAt(spot, menu);
         if (QTest::currentTestFailed())
             return;
 
@@ -146,8 +88,8 @@ private slots:
         while (reached.size() < presses)
             reached << QStringLiteral("frmMenu");
         QCOMPARE(clicks.reached(), reached);
-        QVERIFY2(clicks.quick(), qPrintable(gapsText(clicks)));
-        qInfo("%s", qPrintable(gapsText(clicks)));
+        QVERIFY2(clicks.quick(), qPrintable(clicks.gapsText()));
+        qInfo("%s", qPrintable(clicks.gapsText()));
         // Back at the menu once; the program goes on.
         QCOMPARE(Navigation::currentName(), QStringLiteral("frmMenu"));
         QCOMPARE(f.launched.size(), 0);
@@ -162,7 +104,7 @@ private slots:
 
     // The first password dialog's OK over the second's: the clicks take the first entry only, and
     // the second dialog waits for its own; one click later it is taken, empty, and the entries differ.
-    void passwordOkOverOk_data() { rows(); }
+    void passwordOkOverOk_data() { QuickClicks::addRows({QStringLiteral("lblCaption"), QStringLiteral("imgPicture")}); }
     void passwordOkOverOk()
     {
         QFETCH(QString, wm);
@@ -187,9 +129,9 @@ private slots:
             QTest::keyClicks(box->findChild<QLineEdit *>(), QStringLiteral("first"));
             auto *ok = box->findChild<HotLabel *>(QStringLiteral("HotLabel1"));
             // The second dialog comes in the first's place.
-            const QRect okPart = partOnScreen(box, "HotLabel1", part);
+            const QRect okPart = QuickClicks::partOnScreen(box, "HotLabel1", part);
             QVERIFY(!okPart.isEmpty());
-            pointAt(okPart.center(), ok);
+            QuickClicks::pointAt(okPart.center(), ok);
             if (QTest::currentTestFailed())
                 return;
             clicks = std::make_unique<QuickClicks>(presses, gap, [&first]() -> QWidget * {
@@ -221,8 +163,8 @@ private slots:
         QVERIFY(answers.allAnswered());
         QCOMPARE(answers.seen(), (QStringList{confirmText, "Password: ", "Error: Cannot change password."}));
         QCOMPARE(clicks->reached(), QStringList(presses + 1, QStringLiteral("Form3")));
-        QVERIFY2(clicks->quick(), qPrintable(gapsText(*clicks)));
-        qInfo("%s", qPrintable(gapsText(*clicks)));
+        QVERIFY2(clicks->quick(), qPrintable(clicks->gapsText()));
+        qInfo("%s", qPrintable(clicks->gapsText()));
         QCOMPARE(Navigation::currentName(), QStringLiteral("Form2"));
     }
 };
