@@ -1,9 +1,11 @@
 #include "controls/hotlabel/ClickSequence.h"
 
+#include "controls/hotlabel/HotLabel.h"
+
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QStyleHints>
-#include <QWidget>
 #include <QWindow>
 
 namespace kivo {
@@ -17,6 +19,18 @@ QWidget *widgetUnder(QObject *window, QPoint at)
             QWidget *child = top->childAt(at);
             return child ? child : top;
         }
+    }
+    return nullptr;
+}
+
+// The button a widget belongs to (a hot label or a push button), if any.
+QWidget *buttonOf(QWidget *w)
+{
+    for (; w; w = w->parentWidget()) {
+        if (qobject_cast<HotLabel *>(w) || qobject_cast<QAbstractButton *>(w))
+            return w;
+        if (w->isWindow())
+            break;
     }
     return nullptr;
 }
@@ -38,14 +52,13 @@ void ClickSequence::watch()
     instance();
 }
 
-ClickSequence::Press ClickSequence::of(const QMouseEvent &press, QWidget *receiver)
+bool ClickSequence::continues(const QMouseEvent &press)
 {
     ClickSequence &s = instance();
     if (!s.isLast(press))
-        s.count(press, receiver);
-    if (press.type() == QEvent::MouseButtonDblClick)
-        s.m_last.continues = true; // the platform's own double click, whatever came before
-    return s.m_last;
+        s.count(press, nullptr);
+    // The platform's own double click continues a sequence, whatever came before.
+    return s.m_continues || press.type() == QEvent::MouseButtonDblClick;
 }
 
 bool ClickSequence::isLast(const QMouseEvent &press) const
@@ -60,30 +73,44 @@ void ClickSequence::count(const QMouseEvent &press, QWidget *under)
     const QPoint at = press.globalPosition().toPoint();
     const qint64 elapsed = qint64(press.timestamp()) - qint64(m_time);
     const int distance = hints->mouseDoubleClickDistance();
-    const bool continues = m_counted && int(press.button()) == m_button && elapsed >= 0
-                        && elapsed < hints->mouseDoubleClickInterval() && qAbs(at.x() - m_at.x()) <= distance
-                        && qAbs(at.y() - m_at.y()) <= distance;
+    m_continues = m_counted && int(press.button()) == m_button && elapsed >= 0
+               && elapsed < hints->mouseDoubleClickInterval() && qAbs(at.x() - m_at.x()) <= distance
+               && qAbs(at.y() - m_at.y()) <= distance;
     m_time = press.timestamp();
     m_at = at;
     m_button = int(press.button());
     m_counted = true;
-    if (continues)
-        m_last.continues = true;
-    else
-        m_last = Press{false, under};
+    if (!m_continues)
+        m_beganOn = buttonOf(under);
+}
+
+bool ClickSequence::landsElsewhere(QWidget *under) const
+{
+    QWidget *button = buttonOf(under);
+    return m_continues && button && button != m_beganOn;
 }
 
 bool ClickSequence::eventFilter(QObject *watched, QEvent *event)
 {
     if (!watched->isWindowType())
         return false;
-    if (event->type() == QEvent::MouseButtonPress) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
         auto *press = static_cast<QMouseEvent *>(event);
-        count(*press, widgetUnder(watched, press->position().toPoint()));
-    } else if (event->type() == QEvent::MouseButtonDblClick && isLast(*static_cast<QMouseEvent *>(event))) {
-        m_last.continues = true;
+        QWidget *under = widgetUnder(watched, press->position().toPoint());
+        if (event->type() == QEvent::MouseButtonPress)
+            count(*press, under);
+        else if (isLast(*press))
+            m_continues = true; // the platform counts it a double click
+        m_swallowing = landsElsewhere(under);
+        return m_swallowing;
     }
-    return false;
+    case QEvent::MouseButtonRelease:
+        return std::exchange(m_swallowing, false);
+    default:
+        return false;
+    }
 }
 
 } // namespace kivo

@@ -374,15 +374,12 @@ bool HotLabel::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
         auto *mouse = static_cast<QMouseEvent *>(event);
-        const auto sequence = kivo::ClickSequence::of(*mouse, static_cast<QWidget *>(watched));
-        const QWidget *beganOn = sequence.beganOn;
-        const bool beganHere = beganOn && (beganOn == this || isAncestorOf(beganOn));
-        m_press = !sequence.continues ? Press::Own : beganHere ? Press::Repeat : Press::Foreign;
-        if (m_press == Press::Foreign)
-            return true; // nobody's press here, hot or not
-        if (m_press == Press::Own && m_dragging != Part::None)
+        // A further press of a double or triple click: the caption raises DblClick (or MouseDown),
+        // and nothing clicks again.
+        m_pressContinues = kivo::ClickSequence::continues(*mouse);
+        if (!m_pressContinues && m_dragging != Part::None)
             return true; // the click that ends the drag drops on release
-        if (m_press == Press::Own && part == Part::Picture) {
+        if (!m_pressContinues && part == Part::Picture) {
             // No movement has made the picture hot: the press does, so that its release clicks.
             turnHot(part);
             return true;
@@ -398,10 +395,8 @@ bool HotLabel::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::MouseButtonRelease: {
         auto *mouse = static_cast<QMouseEvent *>(event);
-        const Press press = std::exchange(m_press, Press::Own);
-        if (press == Press::Foreign)
-            return true;
-        if (press == Press::Own && m_dragging != Part::None) {
+        const bool continued = std::exchange(m_pressContinues, false);
+        if (!continued && m_dragging != Part::None) {
             const QPoint here = static_cast<QWidget *>(watched)->mapTo(this, mouse->position().toPoint());
             QWidget *under = childAt(here);
             drop(under == m_lblCaption ? Part::Caption : under == m_imgPicture ? Part::Picture : Part::None);
@@ -409,7 +404,7 @@ bool HotLabel::eventFilter(QObject *watched, QEvent *event)
         }
         if (part == Part::Caption) {
             QPointer<HotLabel> alive(this);
-            const bool click = press == Press::Own && mouse->button() == Qt::LeftButton
+            const bool click = !continued && mouse->button() == Qt::LeftButton
                             && m_lblCaption->rect().contains(mouse->position().toPoint());
             emit MouseUp(kivo::eventButton(mouse->button()), kivo::eventShift(mouse->modifiers()),
                          kivo::eventTwips(mouse->position().x()), kivo::eventTwips(mouse->position().y()));

@@ -85,11 +85,6 @@ protected:
 
 private:
     enum class Part { None, Caption, Picture };
-    // What the press now down is to the control: its own (its release may click); a further press of
-    // a click sequence begun on the control (its double click, which clicks no more); or one of a
-    // sequence begun elsewhere, such as the press after the one that put this control's screen
-    // under the pointer, which it takes no notice of.
-    enum class Press { Own, Repeat, Foreign };
 
     void announce(const QString &name);
     void showHotLook();
@@ -114,7 +109,7 @@ private:
     quint32 m_foreColor = 0;
     int m_hotCursorType = ctStandardCursor;
     Part m_dragging = Part::None; // the constituent that follows the pointer with the hand
-    Press m_press = Press::Own;
+    bool m_pressContinues = false; // the press now down continues a click sequence: no click
     bool m_arranging = false;
 
     friend class HotLabelAccessible;
