@@ -1,8 +1,8 @@
 // The administration program on a desktop with a window manager and a panel, under each of two
-// common window managers: a quick double or triple click on a button whose action puts another hot
-// label right under the pointer (a page's "Menu" over the main menu's "Quit", the first password
-// dialog's OK over the second's) acts once, on the button it began on; a single click after the
-// double-click interval then acts on the new one. The pointer and the clicks are the X server's own
+// common window managers: a quick double or triple click on a button whose action puts another
+// button right under the pointer (a page's "Menu" over the main menu's "Quit", the first password
+// dialog's OK over the second's, "Change password" over the Yes of its box) acts once, on the button
+// it began on; a single click after the double-click interval then acts on the new one. The pointer and the clicks are the X server's own
 // (XTEST), as a user's hand makes them.
 #include "AdminFixture.h"
 #include "DesktopBoxes.h"
@@ -11,6 +11,7 @@
 
 #include "platform/ProgramName.h"
 
+#include <QAbstractButton>
 #include <QLineEdit>
 
 namespace {
@@ -165,6 +166,74 @@ private slots:
         QCOMPARE(clicks->reached(), QStringList(presses + 1, QStringLiteral("Form3")));
         QVERIFY2(clicks->quick(), qPrintable(clicks->gapsText()));
         qInfo("%s", qPrintable(clicks->gapsText()));
+        QCOMPARE(Navigation::currentName(), QStringLiteral("Form2"));
+    }
+
+    // The right end of "Change password" lies under the Yes of the box it opens: the clicks open
+    // the box once and leave its question open; one click later answers Yes.
+    void changePasswordOverYes_data() { QuickClicks::addRows({QStringLiteral("lblCaption")}); }
+    void changePasswordOverYes()
+    {
+        QFETCH(QString, wm);
+        QFETCH(QString, part);
+        QFETCH(int, presses);
+        QFETCH(int, gap);
+        QCOMPARE(TestDesktop::use(wm), QString());
+        AdminFixture f;
+        AdminFixture::makeDatabase(f.database, 1);
+        QVERIFY(f.start());
+        openScreen(f, QStringLiteral("Form2"));
+        if (QTest::currentTestFailed())
+            return;
+        // Where the box puts its Yes: asked once and told No.
+        QRect yes;
+        {
+            DesktopBoxes probe;
+            probe.answer(QStringLiteral("Change admin password"), [&yes](QWidget *box) {
+                for (QAbstractButton *b : box->findChildren<QAbstractButton *>()) {
+                    if (b->text().remove(QLatin1Char('&')) == QStringLiteral("Yes"))
+                        yes = QRect(b->mapToGlobal(QPoint(0, 0)), b->size());
+                }
+                DesktopBoxes::click(QStringLiteral("No"))(box);
+            });
+            AdminFixture::click("HotLabel2");
+            QVERIFY(probe.allAnswered());
+        }
+        const QRect both = QuickClicks::partOnScreen(Navigation::current(), "HotLabel2", part) & yes;
+        QVERIFY2(!both.isEmpty(), "Change password does not lie under the box's Yes");
+        QuickClicks::pointAt(both.center(), AdminFixture::screenChild<HotLabel>("HotLabel2"));
+        if (QTest::currentTestFailed())
+            return;
+
+        QStringList events; // what the user meets
+        DesktopBoxes answers;
+        answers.answer(QStringLiteral("Password"), [&events](QWidget *box) {
+            events << QStringLiteral("the password dialog");
+            DesktopBoxes::clickNamed(QStringLiteral("HotLabel3"))(box); // Quit
+        });
+        const auto question = []() -> QWidget * {
+            QWidget *box = QApplication::activeModalWidget();
+            return box && box->windowTitle() == QStringLiteral("Change admin password") ? box : nullptr;
+        };
+        QuickClicks clicks(presses, gap, question);
+        clicks.whenSettled([&events, question] {
+            if (!question()) {
+                events << QStringLiteral("no question after the quick clicks");
+                return;
+            }
+            events << QStringLiteral("the question; a single click");
+            xinput::clickHere();
+        });
+        clicks.start();
+        QTRY_VERIFY2_WITH_TIMEOUT(clicks.settled() && answers.allAnswered(), qPrintable(clicks.state()), 15000);
+        QCOMPARE(events, (QStringList{QStringLiteral("the question; a single click"),
+                                      QStringLiteral("the password dialog")}));
+        QStringList reached{QStringLiteral("Form2")};
+        while (reached.size() < presses + 1)
+            reached << QString(); // the box, which has no name
+        QCOMPARE(clicks.reached(), reached);
+        QVERIFY2(clicks.quick(), qPrintable(clicks.gapsText()));
+        qInfo("%s", qPrintable(clicks.gapsText()));
         QCOMPARE(Navigation::currentName(), QStringLiteral("Form2"));
     }
 };
