@@ -44,13 +44,9 @@ public:
         m_timer.start();
     }
 
-    // Every press made, and the double-click interval over since the last one: a click now is a
-    // single click.
-    bool settled() const
-    {
-        const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
-        return m_made == m_presses && m_sinceLast.elapsed() > interval + 100;
-    }
+    // Every press made, the double-click interval over since the last one (a click now is a single
+    // click), and what was to run then has run.
+    bool settled() const { return m_settled; }
     // Runs once the clicks have settled.
     void whenSettled(std::function<void()> then) { m_then = std::move(then); }
     // How far the clicks have come, for a failure's message.
@@ -165,10 +161,12 @@ private:
     void step()
     {
         if (m_made == m_presses) {
-            if (settled()) {
+            const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+            if (m_sinceLast.elapsed() > interval + 100) {
                 m_timer.stop();
                 if (m_then)
                     std::exchange(m_then, {})();
+                m_settled = true;
             }
             return;
         }
@@ -185,6 +183,7 @@ private:
     std::function<QWidget *()> m_next;
     std::function<void()> m_then;
     int m_made = 0;
+    bool m_settled = false;
     QTimer m_timer;
     QElapsedTimer m_sinceLast;
     QPointer<QWidget> m_entered;
