@@ -11,12 +11,39 @@
 #include "platform/ProgramName.h"
 
 #include <QAbstractButton>
+#include <QDialog>
 #include <QLineEdit>
+#include <QTimer>
 
 namespace {
 
 const QString confirmText =
     QStringLiteral("Change admin password: Do you wish to change your KIVO administrator's password ?");
+
+// A click that went astray can leave dialogs waiting for answers that no row gives: from 20 s on,
+// the dialogs still open are closed, named, so the row fails instead of holding the test up.
+class LeftOpen : public QObject
+{
+public:
+    LeftOpen()
+    {
+        m_timer.setInterval(20000);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            m_timer.setInterval(1000); // and each that comes after them
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (auto *dialog = qobject_cast<QDialog *>(w); dialog && dialog->isVisible()) {
+                    titles << dialog->windowTitle();
+                    dialog->done(QDialog::Rejected);
+                }
+            }
+        });
+        m_timer.start();
+    }
+    QStringList titles;
+
+private:
+    QTimer m_timer;
+};
 
 } // namespace
 
@@ -53,6 +80,7 @@ private slots:
         std::unique_ptr<QuickClicks> clicks;
         QPointer<QWidget> first;
         QStringList events; // what the user meets after the quick clicks
+        LeftOpen leftOpen;
         DesktopBoxes answers;
         answers.answer(QStringLiteral("Change admin password"), DesktopBoxes::click(QStringLiteral("Yes")));
         answers.answer(QStringLiteral("Password"), [&](QWidget *box) {
@@ -89,6 +117,7 @@ private slots:
         AdminFixture::click("HotLabel2"); // "Change password"; returns when the last box has closed
         QVERIFY(clicks);
         QTRY_VERIFY2_WITH_TIMEOUT(clicks->settled(), qPrintable(clicks->state()), 10000);
+        QCOMPARE(leftOpen.titles, QStringList());
         QCOMPARE(events, (QStringList{QStringLiteral("second dialog, entry \"\"; a single click"),
                                       QStringLiteral("box: Cannot change password.")}));
         QVERIFY(answers.allAnswered());
@@ -136,6 +165,7 @@ private slots:
             return;
 
         QStringList events; // what the user meets
+        LeftOpen leftOpen;
         DesktopBoxes answers;
         answers.answer(QStringLiteral("Password"), [&events](QWidget *box) {
             events << QStringLiteral("the password dialog");
@@ -155,7 +185,8 @@ private slots:
             xinput::clickHere();
         });
         clicks.start();
-        QTRY_VERIFY2_WITH_TIMEOUT(clicks.settled() && answers.allAnswered(), qPrintable(clicks.state()), 15000);
+        QTRY_VERIFY2_WITH_TIMEOUT(clicks.settled() && answers.allAnswered(), qPrintable(clicks.state()), 25000);
+        QCOMPARE(leftOpen.titles, QStringList());
         QCOMPARE(events, (QStringList{QStringLiteral("the question; a single click"),
                                       QStringLiteral("the password dialog")}));
         QStringList reached{QStringLiteral("Form2")};
