@@ -8,6 +8,8 @@
 #include <QStyleHints>
 #include <QWindow>
 
+#include <utility>
+
 namespace kivo {
 
 namespace {
