@@ -85,6 +85,14 @@ public:
         return g.size() == m_presses - 1 && std::all_of(g.begin(), g.end(), [&](qint64 t) { return t < interval; });
     }
 
+    // Whether the test runs where quick clicks can be made: on an X server, whose double-click
+    // interval leaves room for the quick rows.
+    static void checkDesktop()
+    {
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        QVERIFY(QGuiApplication::styleHints()->mouseDoubleClickInterval() >= 400);
+    }
+
     // The rows of a test of quick clicks: under each window manager, on each part of the button
     // ("lblCaption", "imgPicture"), double clicks 80, 150 and 250 ms apart and a triple click.
     static void addRows(const QStringList &parts)
@@ -103,6 +111,23 @@ public:
                 }
             }
         }
+    }
+
+    // The row of addRows() that the test is at.
+    struct Row
+    {
+        QString wm;
+        QString part;
+        int presses;
+        int gap;
+    };
+    static Row row()
+    {
+        QFETCH(QString, wm);
+        QFETCH(QString, part);
+        QFETCH(int, presses);
+        QFETCH(int, gap);
+        return {wm, part, presses, gap};
     }
 
     // A part of a hot label of `parent` ("lblCaption", "imgPicture") where it stands on the screen;

@@ -16,10 +16,8 @@ class AdminDoubleClickTest : public QObject
 private slots:
     void initTestCase()
     {
-        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        QuickClicks::checkDesktop();
         kivo::nameProgram(QStringLiteral("KivoAdmin"), QString::fromLatin1(kDisplayName));
-        // The quick rows come well inside the platform's double-click interval.
-        QVERIFY(QGuiApplication::styleHints()->mouseDoubleClickInterval() >= 400);
     }
 
     // A page's "Menu" over the main menu's "Quit": the clicks go back to the menu once, and the
@@ -27,15 +25,10 @@ private slots:
     void menuOverQuit_data() { QuickClicks::addRows({QStringLiteral("lblCaption"), QStringLiteral("imgPicture")}); }
     void menuOverQuit()
     {
-        QFETCH(QString, wm);
-        QFETCH(QString, part);
-        QFETCH(int, presses);
-        QFETCH(int, gap);
+        const auto [wm, part, presses, gap] = QuickClicks::row();
         QCOMPARE(TestDesktop::use(wm), QString());
         AdminFixture f;
-        AdminFixture::makeDatabase(f.database, 1);
-        QVERIFY(f.start());
-        showOnDesktop(f, QStringLiteral("frmMenu"));
+        openOnDesktop(f, QStringLiteral("frmMenu"), true);
         if (QTest::currentTestFailed())
             return;
         const QRect quit = QuickClicks::partOnScreen(Navigation::current(), "HotLabel13", part);

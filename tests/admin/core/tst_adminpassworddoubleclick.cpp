@@ -54,10 +54,8 @@ class AdminPasswordDoubleClickTest : public QObject
 private slots:
     void initTestCase()
     {
-        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        QuickClicks::checkDesktop();
         kivo::nameProgram(QStringLiteral("KivoAdmin"), QString::fromLatin1(kDisplayName));
-        // The quick rows come well inside the platform's double-click interval.
-        QVERIFY(QGuiApplication::styleHints()->mouseDoubleClickInterval() >= 400);
     }
 
     // The first password dialog's OK over the second's: the clicks take the first entry only, and
@@ -65,15 +63,10 @@ private slots:
     void passwordOkOverOk_data() { QuickClicks::addRows({QStringLiteral("lblCaption"), QStringLiteral("imgPicture")}); }
     void passwordOkOverOk()
     {
-        QFETCH(QString, wm);
-        QFETCH(QString, part);
-        QFETCH(int, presses);
-        QFETCH(int, gap);
+        const auto [wm, part, presses, gap] = QuickClicks::row();
         QCOMPARE(TestDesktop::use(wm), QString());
         AdminFixture f;
-        AdminFixture::makeDatabase(f.database, 1);
-        QVERIFY(f.start());
-        showOnDesktop(f, QStringLiteral("Form2"));
+        openOnDesktop(f, QStringLiteral("Form2"), true);
         if (QTest::currentTestFailed())
             return;
 
@@ -133,15 +126,10 @@ private slots:
     void changePasswordOverYes_data() { QuickClicks::addRows({QStringLiteral("lblCaption")}); }
     void changePasswordOverYes()
     {
-        QFETCH(QString, wm);
-        QFETCH(QString, part);
-        QFETCH(int, presses);
-        QFETCH(int, gap);
+        const auto [wm, part, presses, gap] = QuickClicks::row();
         QCOMPARE(TestDesktop::use(wm), QString());
         AdminFixture f;
-        AdminFixture::makeDatabase(f.database, 1);
-        QVERIFY(f.start());
-        showOnDesktop(f, QStringLiteral("Form2"));
+        openOnDesktop(f, QStringLiteral("Form2"), true);
         if (QTest::currentTestFailed())
             return;
         // Where the box puts its Yes: asked once and told No.

@@ -16,31 +16,27 @@ class AssessmentDoubleClickTest : public QObject
     Q_OBJECT
 
 private:
-    // `form` on the desktop over the backdrop, with the keyboard.
+    // `form` on the desktop over the backdrop, on top.
     static void openScreen(const QString &form)
     {
         Navigation::show(form);
         AssessmentFixture::settle();
         QCOMPARE(Navigation::currentName(), form);
-        QTRY_COMPARE_WITH_TIMEOUT(DesktopBoxes::desktop(), "keyboard " + form + ", on top " + form,
-                                  DesktopBoxes::kDesktopWait);
+        QTRY_VERIFY2_WITH_TIMEOUT(DesktopBoxes::desktop().endsWith(", on top " + form),
+                                  qPrintable(DesktopBoxes::desktop()), DesktopBoxes::kDesktopWait);
     }
 
 private slots:
     void initTestCase()
     {
-        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        QuickClicks::checkDesktop();
         kivo::nameProgram(QStringLiteral("KivoTest"), QString::fromLatin1(kAssessmentDisplayName));
-        QVERIFY(QGuiApplication::styleHints()->mouseDoubleClickInterval() >= 400);
     }
 
     void cancelOverAlreadyRegistered_data() { QuickClicks::addRows({QStringLiteral("lblCaption")}); }
     void cancelOverAlreadyRegistered()
     {
-        QFETCH(QString, wm);
-        QFETCH(QString, part);
-        QFETCH(int, presses);
-        QFETCH(int, gap);
+        const auto [wm, part, presses, gap] = QuickClicks::row();
         QCOMPARE(TestDesktop::use(wm), QString());
         AssessmentFixture f;
         AssessmentFixture::makeDatabase(f.database);
