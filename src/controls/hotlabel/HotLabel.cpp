@@ -3,6 +3,7 @@
 
 #include "controls/common/EventArgs.h"
 #include "controls/common/PropertyBag.h"
+#include "controls/hotlabel/ClickSequence.h"
 #include "controls/hotlabel/HotLabelAccessible.h"
 #include "platform/OleColor.h"
 #include "platform/Twips.h"
@@ -13,6 +14,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+
+#include <utility>
 
 namespace {
 // The picture at its own size, drawn as it is even while the control is disabled (only the
@@ -48,6 +51,7 @@ HotLabel::HotLabel(QWidget *parent)
     , m_imgPicture(new PictureView(this))
 {
     kivo::installHotLabelAccessibility();
+    kivo::ClickSequence::watch();
     setAutoFillBackground(true);
     m_lblCaption->setObjectName(QStringLiteral("lblCaption"));
     m_lblCaption->setTextFormat(Qt::PlainText);
@@ -370,39 +374,38 @@ bool HotLabel::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
         auto *mouse = static_cast<QMouseEvent *>(event);
-        if (m_dragging != Part::None)
+        // A further press of a double or triple click: the caption raises DblClick (or MouseDown),
+        // and nothing clicks again.
+        m_pressContinues = kivo::ClickSequence::continues(*mouse);
+        if (!m_pressContinues && m_dragging != Part::None)
             return true; // the click that ends the drag drops on release
-        if (part == Part::Picture && event->type() == QEvent::MouseButtonPress) {
-            // No movement has made the picture hot: the press does, so that its release clicks (the
-            // second press of a double click does not, as on the caption).
+        if (!m_pressContinues && part == Part::Picture) {
+            // No movement has made the picture hot: the press does, so that its release clicks.
             turnHot(part);
             return true;
         }
         if (part == Part::Caption) {
-            if (event->type() == QEvent::MouseButtonDblClick) {
-                m_afterDoubleClick = true;
+            if (event->type() == QEvent::MouseButtonDblClick)
                 emit DblClick();
-            } else {
-                m_afterDoubleClick = false;
+            else
                 emit MouseDown(kivo::eventButton(mouse->button()), kivo::eventShift(mouse->modifiers()),
                                kivo::eventTwips(mouse->position().x()), kivo::eventTwips(mouse->position().y()));
-            }
         }
         return true;
     }
     case QEvent::MouseButtonRelease: {
         auto *mouse = static_cast<QMouseEvent *>(event);
-        const QPoint here = static_cast<QWidget *>(watched)->mapTo(this, mouse->position().toPoint());
-        if (m_dragging != Part::None) {
+        const bool continued = std::exchange(m_pressContinues, false);
+        if (!continued && m_dragging != Part::None) {
+            const QPoint here = static_cast<QWidget *>(watched)->mapTo(this, mouse->position().toPoint());
             QWidget *under = childAt(here);
             drop(under == m_lblCaption ? Part::Caption : under == m_imgPicture ? Part::Picture : Part::None);
             return true;
         }
         if (part == Part::Caption) {
             QPointer<HotLabel> alive(this);
-            const bool click = mouse->button() == Qt::LeftButton && !m_afterDoubleClick
+            const bool click = !continued && mouse->button() == Qt::LeftButton
                             && m_lblCaption->rect().contains(mouse->position().toPoint());
-            m_afterDoubleClick = false;
             emit MouseUp(kivo::eventButton(mouse->button()), kivo::eventShift(mouse->modifiers()),
                          kivo::eventTwips(mouse->position().x()), kivo::eventTwips(mouse->position().y()));
             if (alive && click)

@@ -109,7 +109,7 @@ private:
     quint32 m_foreColor = 0;
     int m_hotCursorType = ctStandardCursor;
     Part m_dragging = Part::None; // the constituent that follows the pointer with the hand
-    bool m_afterDoubleClick = false;
+    bool m_pressContinues = false; // the press now down continues a click sequence: no click
     bool m_arranging = false;
 
     friend class HotLabelAccessible;

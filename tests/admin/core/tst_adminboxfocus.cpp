@@ -1,8 +1,7 @@
 // The administration program on a desktop with a window manager and a panel, under each of two
 // common window managers: when a box over a screen closes, the screen is on top again and has the
 // keyboard (a key typed next reaches it), never the grey backdrop behind it.
-#include "AdminFixture.h"
-#include "DesktopBoxes.h"
+#include "AdminDesktop.h"
 #include "TestDesktop.h"
 
 #include "admin/core/MainMenu.h"
@@ -92,19 +91,10 @@ class AdminBoxFocusTest : public QObject
     Q_OBJECT
 
 private:
-    // The program on the desktop: the backdrop shown as the program shows it, then `form` over it
-    // with the keyboard; real boxes from here on.
+    // The program on the desktop with `form` on top and the keyboard.
     static void openScreen(AdminFixture &f, const QString &form)
     {
-        AdminFixture::makeDatabase(f.database, 1);
-        QVERIFY(f.start());
-        kivo::Prompt::setScripted(false);
-        kivo::Navigator::instance().setShowFullScreen(true);
-        f.startWindow->showMaximized();
-        QVERIFY(xwindow::managed(f.startWindow.get()));
-        Navigation::show(form);
-        AdminFixture::settle();
-        QCOMPARE(Navigation::currentName(), form);
+        openOnDesktop(f, form);
         QTRY_COMPARE_WITH_TIMEOUT(DesktopBoxes::desktop(), "keyboard " + form + ", on top " + form,
                                   DesktopBoxes::kDesktopWait);
     }

@@ -11,7 +11,9 @@
 #include <QPainter>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -138,6 +140,8 @@ private slots:
     void captionHoverAndClickOrder();
     void pictureClickKeepsHotLook();
     void doubleClickGivesOneClick();
+    void furtherPressesOfAClickSequence_data();
+    void furtherPressesOfAClickSequence();
     void handlersMayDeleteTheControl();
     void captionMouseDownAndUpInTwips();
     void disabledTakesNoPointerAndLooksDisabled();
@@ -341,6 +345,74 @@ void TestHotLabel::doubleClickGivesOneClick()
     QTest::mouseDClick(&s.host, Qt::LeftButton, {}, s.onPicture());
     QCOMPARE(clicks.count(), 2);
     QCOMPARE(doubles.count(), 1); // the picture raises no DblClick
+}
+
+// A button whose click puts another in its place, under the pointer (the next screen's). The
+// presses that continue the click sequence begun on the first, as the platform counts it (each
+// within the double-click interval and distance of the press before), click neither; a press that
+// begins a new sequence clicks the second. Presses at set times (milliseconds), at set offsets from
+// the first.
+void TestHotLabel::furtherPressesOfAClickSequence_data()
+{
+    QTest::addColumn<QList<int>>("times");
+    QTest::addColumn<QList<QPoint>>("offsets");
+    QTest::addColumn<QStringList>("second"); // what the second button raises
+    const QPoint here;
+    const QStringList none;
+    // The second button is not hot: no window came up under the pointer, which did not move.
+    const QStringList click{"MouseDown 1 0 30 30", "MouseUp 1 0 30 30", "Click"};
+    QTest::newRow("double click, 399 ms") << QList<int>{0, 399} << QList<QPoint>{here, here} << none;
+    QTest::newRow("two clicks 400 ms apart") << QList<int>{0, 400} << QList<QPoint>{here, here} << click;
+    QTest::newRow("triple click, 399 ms each") << QList<int>{0, 399, 798} << QList<QPoint>{here, here, here} << none;
+    QTest::newRow("third press 400 ms after the second")
+        << QList<int>{0, 150, 550} << QList<QPoint>{here, here, here} << click;
+    // The move there makes the second button hot.
+    QTest::newRow("third press 5 px from the second")
+        << QList<int>{0, 150, 300} << QList<QPoint>{here, here, QPoint(5, 0)} << QStringList{"MouseIn"};
+    QTest::newRow("third press 6 px from the second")
+        << QList<int>{0, 150, 300} << QList<QPoint>{here, here, QPoint(0, 6)} << QStringList{"MouseIn", "Click"};
+}
+
+void TestHotLabel::furtherPressesOfAClickSequence()
+{
+    QFETCH(QList<int>, times);
+    QFETCH(QList<QPoint>, offsets);
+    QFETCH(QStringList, second);
+    QCOMPARE(QGuiApplication::styleHints()->mouseDoubleClickInterval(), 400);
+    QCOMPARE(QGuiApplication::styleHints()->mouseDoubleClickDistance(), 5);
+    Screen s;
+    HotLabel *next = new HotLabel(&s.host);
+    next->move(s.hl->pos());
+    next->setFont(s.hl->font());
+    next->setCaption(QStringLiteral("Quit"));
+    next->setCaptionIndent(150);
+    next->setPicture(solidPicture(48, 48));
+    next->hide();
+    QStringList *log = recordEvents(*next);
+    connect(s.hl, &HotLabel::Click, next, [&s, next] {
+        s.hl->hide();
+        next->show();
+    });
+    QVERIFY(s.start());
+    s.moveTo(s.onCaption());
+    // The spot lies on both captions, 2 pixels into each.
+    const QPoint spot = captionOf(*next)->pos() + next->pos() + QPoint(2, 2);
+    QVERIFY(captionOf(*s.hl)->geometry().translated(s.hl->pos()).contains(spot));
+
+    QWindow *window = s.host.windowHandle();
+    const int start = QTest::lastMouseTimestamp + 10000; // long after the clicks before
+    for (qsizetype i = 0; i < times.size(); ++i) {
+        const QPoint at = spot + offsets[i];
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            qt_handleMouseEvent(window, at, window->mapToGlobal(at),
+                                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::LeftButton, type,
+                                {}, start + times[i]);
+            QCoreApplication::processEvents();
+        }
+    }
+    QTest::lastMouseTimestamp = start + times.last();
+    QCOMPARE(*s.log, (QStringList{"MouseIn", "Click"}));
+    QCOMPARE(*log, second);
 }
 
 // A screen that unloads on Click deletes the button inside its own click.
