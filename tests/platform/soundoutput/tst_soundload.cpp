@@ -53,7 +53,8 @@ public:
         const pa_sample_spec spec{PA_SAMPLE_S16LE, kRate, 2};
         pa_buffer_attr attr{};
         attr.maxlength = uint32_t(-1); // the server keeps what this busy test has not read yet
-        attr.fragsize = latency == Latency::Low ? uint32_t(soundtest::kRecordLatencyFrames * kFrameBytes) : uint32_t(-1);
+        attr.fragsize =
+            latency == Latency::Low ? uint32_t(soundtest::kRecordLatencyFrames * kFrameBytes) : uint32_t(-1);
         int error = 0;
         m_stream = pa_simple_new(nullptr, "tst_soundload", PA_STREAM_RECORD, monitor.constData(), "record", &spec,
                                  nullptr, &attr, &error);
@@ -399,7 +400,8 @@ void TstSoundLoad::soundsStartAtOnceOnASinkOfDefaultSettings()
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
     // A PipeWire server may take a tenth of a second or two to start a stream, more on a busy machine.
     for (int i = 3; i < 6; ++i)
-        QVERIFY2(run.waits[i] < 500, qPrintable(QStringLiteral("a 25 ms key click was waited %1 ms").arg(run.waits[i])));
+        QVERIFY2(run.waits[i] < 500,
+                 qPrintable(QStringLiteral("a 25 ms key click was waited %1 ms").arg(run.waits[i])));
 }
 
 QTEST_GUILESS_MAIN(TstSoundLoad)
