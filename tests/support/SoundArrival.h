@@ -154,6 +154,13 @@ inline Arrival arrivalOf(const QByteArray &sound, const QByteArray &recorded, in
             if (same(sound, k, recorded, on, count, tolerance))
                 next = k;
         }
+        // Its last piece held back by a slip and then cut by the next sound, which came on time.
+        if (next < 0 && frames - i <= kSlipFrames) {
+            ++a.slips;
+            a.longestSlip = std::max({a.longestSlip, silence, frames - i});
+            a.slipFrames += std::max(silence, frames - i);
+            break;
+        }
         if (next < 0) {
             a.fault = QStringLiteral("after %1 of the sound, %2")
                           .arg(ms(i), silence ? QStringLiteral("and a silence of %1, it does not go on where it was")

@@ -65,6 +65,8 @@ private slots:
             << before + silence(kCycle) + piece(s, kCycle, 9000) + piece(s, 9000 + kCycle, 15000) + silence(kCycle) +
                    piece(s, 15000, kFrames - kCycle) + silence(3000)
             << 4 << QString();
+        QTest::newRow("its last cycle held back, then cut by the next sound")
+            << s << before + piece(s, 0, kFrames - kCycle) + silence(kCycle) + other << 1 << QString();
         QTest::newRow("the recording ends in its last cycle") << s << before + piece(s, 0, kFrames - 100) << 1
                                                               << QString();
         // 40 ms of silence in every 100 ms, in place of the sound or holding it back (a stream that starves
