@@ -35,6 +35,7 @@ struct PlayerState
     quint64 generation = 0; // bumped by every start and stop, so a waiting play() knows it was replaced
     QPointer<QEventLoop> waitLoop;
     quint64 waitGeneration = 0; // the sound that waitLoop waits for
+    bool waitMoved = false;     // waitLoop was ended to wait on to the sound's new end
 };
 
 PlayerState &state()
@@ -85,8 +86,10 @@ void soundStarted(quint64 sound, QDeadlineTimer handedOver, qint64 length, std::
         return;
     const QDeadlineTimer from = at ? std::min(*at, handedOver + startBoundMs) : handedOver;
     s.endsAt = from + length;
-    if (s.waitLoop && s.waitGeneration == sound)
+    if (s.waitLoop && s.waitGeneration == sound) {
+        s.waitMoved = true;
         s.waitLoop->quit();
+    }
 }
 
 // Starts the sound; returns its length in ms, or nothing when the file cannot be played.
@@ -150,9 +153,12 @@ bool SoundPlayer::play(const QString &path, bool holdInput)
     s.waitLoop = &loop;
     s.waitGeneration = mine;
     // Again after the sound has begun, to its end counted from then; a stop or a new sound ends it.
-    do
+    // A loop ended by none of these was ended by the application's end, whose event loops no longer
+    // run: the wait is over then, and so is every later one.
+    do {
+        s.waitMoved = false;
         runUntil(loop, s.endsAt);
-    while (s.generation == mine && !s.endsAt.hasExpired());
+    } while (s.waitMoved && s.generation == mine && !s.endsAt.hasExpired());
     if (s.generation == mine)
         s.playing = false;
     return true;

@@ -13,7 +13,8 @@ namespace kivo {
 // from a pause, a busy machine); a server that has not begun within a second is taken to have begun
 // then, and a sound that cannot be heard at all (no server) counts from play(). That wait is a hold of the
 // input gate unless holdInput is false: mouse and keyboard dropped, except the keys a screen
-// keeps, and no ScreenTimer handler runs (InputGate.h, ScreenTimer.h).
+// keeps, and no ScreenTimer handler runs (InputGate.h, ScreenTimer.h). Once the application is asked
+// to end, its event loops no longer run: the wait ends at once, and so does every later one.
 // A missing or unreadable file, or one cut short (less sound data than its header claims), plays
 // nothing and returns false at once; the caller decides what then happens. Names may use "\" separators.
 //

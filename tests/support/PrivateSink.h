@@ -11,21 +11,31 @@
 // its monitor hears only what this test program plays, however many tests play beside it into the
 // server's default sink. The sink is loaded when made, unloaded when destroyed.
 //
+// Made without rewinds, the sink mixes no more than 50 ms ahead, and its monitor records exactly what
+// played. With the server's default settings it is the sink of a machine without a sound card: a
+// PulseAudio null sink mixes two seconds ahead and rewinds for a new sound or a cut. Its monitor cannot
+// take back what it handed on at the start of each round (up to 64 KB, 0.37 s), so a recording may show
+// up to that much of a sound's beginning as silence, or the sound it cut going on (for any player).
+//
 // useForThisProgram() points this program's sounds (and those of the programs it starts) at the
 // sink: libpulse reads PULSE_SINK when the program's connection to the server is made, that is at
 // its first sound, so call it before anything plays.
 class PrivateSink
 {
 public:
-    explicit PrivateSink(const QString &prefix = QStringLiteral("kivo_test"))
+    enum Settings { NoRewinds, ServerDefaults };
+
+    explicit PrivateSink(const QString &prefix = QStringLiteral("kivo_test"), Settings settings = NoRewinds)
     {
         static std::atomic<int> counter{0};
         m_name = QStringLiteral("%1_%2_%3").arg(prefix).arg(QCoreApplication::applicationPid()).arg(counter++);
+        QStringList arguments = {QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+                                 QStringLiteral("sink_name=") + m_name, QStringLiteral("rate=44100"),
+                                 QStringLiteral("channels=2"), QStringLiteral("format=s16le")};
+        if (settings == NoRewinds)
+            arguments << QStringLiteral("norewinds=1");
         QString out;
-        if (!pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
-                    QStringLiteral("sink_name=") + m_name, QStringLiteral("rate=44100"), QStringLiteral("channels=2"),
-                    QStringLiteral("format=s16le"), QStringLiteral("norewinds=1")},
-                   &out))
+        if (!pactl(arguments, &out))
             return;
         bool ok = false;
         m_module = out.trimmed().toInt(&ok);

@@ -15,8 +15,9 @@
 // The server may slip a cycle or two of its graph for any client on a busy machine (PipeWire without
 // realtime scheduling does, a player of its own as much as ours): a piece of the sound replaced by
 // silence, lost, or held back behind silence. Such a slip is no fault of the player's, who handed
-// the server the whole sound before it started; a longer silence is (a starved stream), as is a
-// sound that stops early or whose samples come out of order.
+// the server the whole sound before it started; a longer silence is (a starved stream), as are slips
+// that take more of the sound in all than a busy server's do, and a sound that stops early or whose
+// samples come out of order.
 namespace soundtest {
 
 constexpr int kRate = 44100;
@@ -26,6 +27,13 @@ constexpr int kFrameBytes = 4;
 constexpr int kRecordLatencyFrames = kRate / 50; // 20 ms
 // The longest slip: two cycles came at a load of 30; twice that.
 constexpr int kSlipFrames = kRate / 20; // 50 ms
+// The most that all slips of one sound may take together: 100 ms, or 25 ms in every second of a longer
+// sound (paplay's sounds lost up to 15 ms a second beside eight busy processes), not a stream that
+// starves again and again in pieces shorter than a slip.
+inline qsizetype slipsInAllFrames(qsizetype soundFrames)
+{
+    return qMax<qsizetype>(2 * kSlipFrames, soundFrames / 40);
+}
 
 inline QString ms(qsizetype frames)
 {
@@ -38,6 +46,7 @@ struct Arrival
     qsizetype framesHeard = 0; // frames of the sound recorded in their place
     int slips = 0;             // pieces the server lost, replaced by silence or held back
     qsizetype longestSlip = 0; // in frames
+    qsizetype slipFrames = 0;  // all slips together: the sound lost, or silence held in it
     QString fault;             // why the sound did not arrive whole but for slips; empty if it did
 
     bool whole() const { return startFrame >= 0 && fault.isEmpty(); }
@@ -111,6 +120,7 @@ inline Arrival arrivalOf(const QByteArray &sound, const QByteArray &recorded, in
     if (i > 0) {
         a.slips = 1;
         a.longestSlip = i;
+        a.slipFrames = i;
     }
 
     while (i < frames) {
@@ -128,6 +138,7 @@ inline Arrival arrivalOf(const QByteArray &sound, const QByteArray &recorded, in
             if (frames - i <= kSlipFrames) { // its last piece lost
                 ++a.slips;
                 a.longestSlip = qMax(a.longestSlip, frames - i);
+                a.slipFrames += frames - i;
                 break;
             }
             a.fault = QStringLiteral("the sound stops %1 before its end").arg(ms(frames - i));
@@ -143,6 +154,13 @@ inline Arrival arrivalOf(const QByteArray &sound, const QByteArray &recorded, in
             if (same(sound, k, recorded, on, count, tolerance))
                 next = k;
         }
+        // Its last piece held back by a slip and then cut by the next sound, which came on time.
+        if (next < 0 && frames - i <= kSlipFrames) {
+            ++a.slips;
+            a.longestSlip = std::max({a.longestSlip, silence, frames - i});
+            a.slipFrames += std::max(silence, frames - i);
+            break;
+        }
         if (next < 0) {
             a.fault = QStringLiteral("after %1 of the sound, %2")
                           .arg(ms(i), silence ? QStringLiteral("and a silence of %1, it does not go on where it was")
@@ -152,19 +170,22 @@ inline Arrival arrivalOf(const QByteArray &sound, const QByteArray &recorded, in
         }
         ++a.slips;
         a.longestSlip = std::max({a.longestSlip, silence, next - i});
+        a.slipFrames += std::max(silence, next - i);
         i = next;
         j = on;
     }
+    if (a.slipFrames > slipsInAllFrames(frames))
+        a.fault = QStringLiteral("%1 slip(s) took %2 of the sound in all").arg(a.slips).arg(ms(a.slipFrames));
     return a;
 }
 
 // One line on a sound's arrival, for the test's log.
 inline QString describe(const Arrival &a, qsizetype frames)
 {
-    return QStringLiteral("%1 of %2 heard in place, %3 slip(s) of the server, the longest %4%5")
+    return QStringLiteral("%1 of %2 heard in place, %3 slip(s) of the server, the longest %4, %5 in all%6")
         .arg(ms(a.framesHeard), ms(frames))
         .arg(a.slips)
-        .arg(ms(a.longestSlip), a.fault.isEmpty() ? QString() : QStringLiteral("; ") + a.fault);
+        .arg(ms(a.longestSlip), ms(a.slipFrames), a.fault.isEmpty() ? QString() : QStringLiteral("; ") + a.fault);
 }
 
 } // namespace soundtest

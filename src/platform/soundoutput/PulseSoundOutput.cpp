@@ -193,19 +193,15 @@ private:
         pa_stream_set_state_callback(stream, &PulseSoundOutput::streamState, this);
         pa_stream_set_write_callback(stream, &PulseSoundOutput::streamWrite, this);
         pa_stream_set_started_callback(stream, &PulseSoundOutput::streamStarted, this);
-        // The whole sound in the server's buffer at once (up to the most a stream may hold, 4 MB; a
-        // longer sound is topped up as it plays), so that a program not scheduled in time can no longer
-        // leave the server without samples. Playback starts as soon as that one write has arrived (the
-        // server keeps the start-up buffer a little below the whole). The server still mixes no more
-        // than a few hundredths of a second ahead of what is heard (early requests: the sink's latency
-        // is the request size), so a cut takes the sound off at once: disconnecting drops the rest.
+        // A stream of the server's usual make: its default buffer and no lower latency asked, as a
+        // player of sound files has. A sink that mixes far ahead (a null sink of default settings mixes
+        // two seconds at a time) then takes a new sound in at once, rewinding what it had mixed; a
+        // stream that asks for low latency may only rewind that little, and waits for the sink's next
+        // round, up to two seconds. A cut still takes the sound off at once: the sink rewinds what it
+        // had mixed of it.
         pa_buffer_attr attr;
-        attr.maxlength = uint32_t(-1);
-        attr.tlength = uint32_t(qBound(qsizetype(pa_frame_size(&m_spec)), m_data.size(), qsizetype(1) << 30));
-        attr.prebuf = attr.tlength;
-        attr.minreq = uint32_t(pa_usec_to_bytes(30 * PA_USEC_PER_MSEC, &m_spec));
-        attr.fragsize = uint32_t(-1);
-        if (pa_stream_connect_playback(stream, nullptr, &attr, PA_STREAM_EARLY_REQUESTS, nullptr, nullptr) < 0) {
+        attr.maxlength = attr.tlength = attr.prebuf = attr.minreq = attr.fragsize = uint32_t(-1);
+        if (pa_stream_connect_playback(stream, nullptr, &attr, PA_STREAM_NOFLAGS, nullptr, nullptr) < 0) {
             pa_stream_unref(stream);
             tellStart(std::nullopt);
             return;
@@ -218,7 +214,13 @@ private:
         auto *out = static_cast<PulseSoundOutput *>(self);
         if (stream != out->m_stream)
             return;
-        const qsizetype n = qMin(qsizetype(room), out->m_data.size() - out->m_written);
+        // The whole sound at once, as far as the server's buffer holds it (4 MB; a longer sound is topped
+        // up as it plays), so that a program not scheduled in time cannot leave the server without
+        // samples. The server asks for its buffer's target; it takes more, up to its most.
+        qsizetype most = qsizetype(room);
+        if (const pa_buffer_attr *attr = pa_stream_get_buffer_attr(stream); attr && attr->maxlength > attr->tlength)
+            most += qsizetype(attr->maxlength - attr->tlength);
+        const qsizetype n = qMin(most, out->m_data.size() - out->m_written);
         if (n > 0 && pa_stream_write(stream, out->m_data.constData() + out->m_written, size_t(n), nullptr, 0,
                                      PA_SEEK_RELATIVE) == 0)
             out->m_written += n;

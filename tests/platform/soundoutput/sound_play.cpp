@@ -1,17 +1,20 @@
 // Plays wave files through the real sound output as the assessment program plays its instructions:
 // each to its end (the wait is its length), the next one cutting what is left of it; after the last
-// one's wait the program goes on for a second, as a screen does, then quits.
+// one's wait the program goes on for a second, as a screen does, then quits. "+<ms>" among the waves
+// is a pause without sound. Each wait's length in ms is written on standard output, a line each.
 // With "prepare", the output is made ready at start, as the program does once its first window is
 // up, and the sounds wait for a line on standard input, so that a test can look at the program's
 // connection before any sound. With "busy", keeps one core busy for ms milliseconds (a test's load).
-// Usage: kivo_sound_play [prepare] <wave>... | kivo_sound_play busy <ms>
+// Usage: kivo_sound_play [prepare] <wave or +ms>... | kivo_sound_play busy <ms>
 #include "platform/SoundPlayer.h"
+#include "platform/Wait.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <cstdio>
 #include <cstring>
 #include <unistd.h>
 
@@ -46,10 +49,18 @@ int main(int argc, char **argv)
     int result = 0;
     const auto playAll = [&] {
         for (const QString &wave : waves) {
+            if (wave.startsWith(QLatin1Char('+'))) {
+                kivo::Wait::milliseconds(wave.mid(1).toInt(), false);
+                continue;
+            }
+            QElapsedTimer wait;
+            wait.start();
             if (!kivo::SoundPlayer::play(wave)) {
                 result = 3;
                 break;
             }
+            std::printf("%lld\n", wait.elapsed());
+            std::fflush(stdout);
         }
         QTimer::singleShot(1000, qApp, &QCoreApplication::quit);
     };

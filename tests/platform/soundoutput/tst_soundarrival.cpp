@@ -65,8 +65,26 @@ private slots:
             << before + silence(kCycle) + piece(s, kCycle, 9000) + piece(s, 9000 + kCycle, 15000) + silence(kCycle) +
                    piece(s, 15000, kFrames - kCycle) + silence(3000)
             << 4 << QString();
+        QTest::newRow("its last cycle held back, then cut by the next sound")
+            << s << before + piece(s, 0, kFrames - kCycle) + silence(kCycle) + other << 1 << QString();
         QTest::newRow("the recording ends in its last cycle") << s << before + piece(s, 0, kFrames - 100) << 1
                                                               << QString();
+        // 40 ms of silence in every 100 ms, in place of the sound or holding it back (a stream that starves
+        // again and again): no piece longer than a slip, but a good part of the sound not heard as it was.
+        const auto starvedInPieces = [&](bool heldBack) {
+            QByteArray r = before;
+            for (int from = 0; from < kFrames; from += 4410) {
+                const int heard = qMin(from + 2646, kFrames);
+                r += piece(s, from, heard) + silence(qMin(from + 4410, kFrames) - heard);
+                if (heldBack)
+                    r += piece(s, heard, qMin(from + 4410, kFrames));
+            }
+            return r + silence(2000);
+        };
+        QTest::newRow("40 ms lost in every 100 ms")
+            << s << starvedInPieces(false) << 0 << QStringLiteral("4 slip(s) took 160.0 ms of the sound in all");
+        QTest::newRow("40 ms held back in every 100 ms")
+            << s << starvedInPieces(true) << 0 << QStringLiteral("4 slip(s) took 160.0 ms of the sound in all");
         QTest::newRow("starved: a silence of 60 ms")
             << s << before + piece(s, 0, 8000) + silence(2646) + piece(s, 8000, kFrames) << 0
             << QStringLiteral("a silence of 60.0 ms in the sound");

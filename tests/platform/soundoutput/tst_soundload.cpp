@@ -1,6 +1,7 @@
-// Spoken instructions on a busy machine: a program that plays its sounds through the real output,
-// every core kept busy by processes of this test, and what reached a null sink of this test's own
-// (on the test run's sound server) recorded at its monitor.
+// Spoken instructions as they reach the test run's sound server: a program that plays its sounds
+// through the real output, on a machine whose every core processes of this test keep busy, or into a
+// sink that starts them late or mixes far ahead, and what reached a null sink of this test's own
+// recorded at its monitor.
 #include "PrivateSink.h"
 #include "SoundArrival.h"
 #include "SoundServerDeath.h"
@@ -38,16 +39,22 @@ QByteArray randomFrames(int frames, quint32 seed)
     return b;
 }
 
+// How a recording asks the server for its sound: in pieces of a fiftieth of a second, which makes the
+// sink mix no further ahead than that, or in the server's default pieces (two seconds on PulseAudio),
+// which leave the sink as it would be with nobody recording.
+enum class Latency { Low, ServerDefault };
+
 // Records a sink's monitor from the moment it is made, on the caller's thread.
 class MonitorRecording
 {
 public:
-    explicit MonitorRecording(const QByteArray &monitor)
+    explicit MonitorRecording(const QByteArray &monitor, Latency latency = Latency::Low)
     {
         const pa_sample_spec spec{PA_SAMPLE_S16LE, kRate, 2};
         pa_buffer_attr attr{};
         attr.maxlength = uint32_t(-1); // the server keeps what this busy test has not read yet
-        attr.fragsize = soundtest::kRecordLatencyFrames * kFrameBytes;
+        attr.fragsize =
+            latency == Latency::Low ? uint32_t(soundtest::kRecordLatencyFrames * kFrameBytes) : uint32_t(-1);
         int error = 0;
         m_stream = pa_simple_new(nullptr, "tst_soundload", PA_STREAM_RECORD, monitor.constData(), "record", &spec,
                                  nullptr, &attr, &error);
@@ -107,6 +114,29 @@ private:
     std::vector<std::unique_ptr<QProcess>> m_processes;
 };
 
+// Instructions played one after the other, each to its end: each reached the sink whole from its frame
+// `from` on (but for slips of the server) and began no earlier than the one before it ended. Empty if
+// so, else why not.
+QString wholeAndInTurn(const QList<QByteArray> &instructions, const QByteArray &recorded, qsizetype from = 0)
+{
+    qsizetype endOfLast = -1;
+    for (int i = 0; i < instructions.size(); ++i) {
+        const QByteArray judged = instructions[i].mid(from * kFrameBytes);
+        const soundtest::Arrival a = soundtest::arrivalOf(judged, recorded);
+        qInfo("instruction %d%s: %s", i + 1, from ? " from its later part" : "",
+              qPrintable(soundtest::describe(a, judged.size() / kFrameBytes)));
+        if (!a.whole())
+            return QStringLiteral("instruction %1: %2").arg(i + 1).arg(a.fault);
+        const qsizetype begins = a.startFrame - from;
+        if (begins < endOfLast)
+            return QStringLiteral("instruction %1 began %2 before the one before ended")
+                .arg(i + 1)
+                .arg(soundtest::ms(endOfLast - begins));
+        endOfLast = begins + instructions[i].size() / kFrameBytes;
+    }
+    return {};
+}
+
 } // namespace
 
 class TstSoundLoad : public QObject
@@ -116,14 +146,23 @@ class TstSoundLoad : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
-    void instructionArrivesWholeOnABusyMachine();
+    void instructionsArriveWholeOnABusyMachine();
     void outputIsReadyBeforeTheFirstSound();
     void lateStartedInstructionIsHeardToItsEnd();
+    void soundsStartAtOnceOnASinkOfDefaultSettings();
 
 private:
+    // What a player run left: the sink's recording and the player's waits, in ms.
+    struct PlayerRun
+    {
+        QByteArray recorded;
+        QList<qint64> waits;
+    };
     // Runs the player with the arguments, recording the sink until it has ended (and a little after);
-    // with input, that line is given to it once ready() holds.
-    QByteArray playAndRecord(const QStringList &arguments, const std::function<bool()> &ready = {});
+    // with input, that line is given to it once ready() holds. Another sink than the test's own is
+    // named to the player.
+    PlayerRun playAndRecord(const QStringList &arguments, const std::function<bool()> &ready = {},
+                            const PrivateSink *sink = nullptr, Latency latency = Latency::Low);
 
     QTemporaryDir m_dir;
     std::unique_ptr<PrivateSink> m_sink;
@@ -144,23 +183,32 @@ void TstSoundLoad::cleanupTestCase()
     m_sink.reset();
 }
 
-QByteArray TstSoundLoad::playAndRecord(const QStringList &arguments, const std::function<bool()> &ready)
+TstSoundLoad::PlayerRun TstSoundLoad::playAndRecord(const QStringList &arguments, const std::function<bool()> &ready,
+                                                    const PrivateSink *sink, Latency latency)
 {
-    MonitorRecording recording(m_sink->monitor());
+    MonitorRecording recording(sink ? sink->monitor() : m_sink->monitor(), latency);
     if (!recording.ok()) {
         qWarning("cannot record the sink: %s", qPrintable(recording.error()));
         return {};
     }
     QProcess player;
     player.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    if (sink) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PULSE_SINK"), sink->name());
+        player.setProcessEnvironment(environment);
+    }
     player.start(QStringLiteral(KIVO_SOUND_PLAY), arguments);
     if (!player.waitForStarted())
         return {};
     bool told = !ready;
     QElapsedTimer clock;
     clock.start();
-    int piecesAfterEnd = -1; // once the player has ended, half a second more of the sink
-    while (clock.elapsed() < 30000 && piecesAfterEnd < 5) {
+    // Once the player has ended, half a second more of the sink; a recording in the server's default
+    // pieces comes up to two seconds after it played.
+    const int piecesAfter = latency == Latency::Low ? 5 : 25;
+    int piecesAfterEnd = -1;
+    while (clock.elapsed() < 30000 && piecesAfterEnd < piecesAfter) {
         if (!recording.readMore())
             break;
         if (!told && ready()) {
@@ -183,28 +231,36 @@ QByteArray TstSoundLoad::playAndRecord(const QStringList &arguments, const std::
         qWarning("the player ended with %d (status %d)", player.exitCode(), int(player.exitStatus()));
         return {};
     }
-    return recording.recorded();
+    PlayerRun run{recording.recorded(), {}};
+    for (const QByteArray &line : player.readAllStandardOutput().split('\n'))
+        if (!line.isEmpty())
+            run.waits.append(line.toLongLong());
+    return run;
 }
 
-// An instruction of a few seconds while every core is busy: it reaches the sink whole, every sample
-// in order to its end, with no gap in it but a slip of the server's cycle (SoundArrival.h).
-void TstSoundLoad::instructionArrivesWholeOnABusyMachine()
+// Instructions of a few seconds one after the other while every core is busy: each reaches the sink
+// whole, every sample in order to its end, with no gap in it but a slip of the server's cycle
+// (SoundArrival.h), and the next one cuts nothing of it.
+void TstSoundLoad::instructionsArriveWholeOnABusyMachine()
 {
-    const QByteArray instruction = randomFrames(4 * kRate, 1);
-    const QString file = m_dir.filePath("instruction.wav");
-    QVERIFY(wavtest::writeFile(file, wavtest::waveOf(1, 2, kRate, 16, instruction)));
+    const QList<QByteArray> instructions = {randomFrames(4 * kRate, 1), randomFrames(2 * kRate, 2),
+                                            randomFrames(kRate, 10)};
+    QStringList files;
+    for (int i = 0; i < instructions.size(); ++i) {
+        files << m_dir.filePath(QStringLiteral("instruction-%1.wav").arg(i));
+        QVERIFY(wavtest::writeFile(files.last(), wavtest::waveOf(1, 2, kRate, 16, instructions[i])));
+    }
 
     QByteArray recorded;
     {
         const Load load(8);
-        recorded = playAndRecord({file});
+        recorded = playAndRecord(files).recorded;
     }
     if (recorded.isEmpty())
         QFAIL(qPrintable(soundFailure(QStringLiteral("nothing was recorded"))));
-    const soundtest::Arrival a = soundtest::arrivalOf(instruction, recorded);
-    qInfo("the instruction: %s", qPrintable(soundtest::describe(a, instruction.size() / kFrameBytes)));
-    if (!a.whole())
-        QFAIL(qPrintable(soundFailure("the instruction did not arrive whole: " + a.fault)));
+    const QString fault = wholeAndInTurn(instructions, recorded);
+    if (!fault.isEmpty())
+        QFAIL(qPrintable(soundFailure(fault)));
 }
 
 // The output connects to the sound server when the program makes it ready, before the first sound.
@@ -226,7 +282,8 @@ void TstSoundLoad::outputIsReadyBeforeTheFirstSound()
     QElapsedTimer clock;
     clock.start();
     const QByteArray recorded = playAndRecord({QStringLiteral("prepare"), file},
-                                              [&] { return playerConnected() || clock.elapsed() > 10000; });
+                                              [&] { return playerConnected() || clock.elapsed() > 10000; })
+                                    .recorded;
     if (!connected)
         QFAIL(qPrintable(soundFailure("the player had no connection to the sound server before its first sound")));
     if (recorded.isEmpty())
@@ -289,7 +346,7 @@ void TstSoundLoad::lateStartedInstructionIsHeardToItsEnd()
         sleptWithStream = suspended();
         pactl({QStringLiteral("suspend-sink"), m_sink->name(), QStringLiteral("0")});
     });
-    const QByteArray recorded = playAndRecord({firstFile, secondFile});
+    const QByteArray recorded = playAndRecord({firstFile, secondFile}).recorded;
     waker.join();
     if (!sleptWithStream)
         QSKIP("this sound server wakes a suspended sink for a stream: a late start cannot be made here");
@@ -306,6 +363,45 @@ void TstSoundLoad::lateStartedInstructionIsHeardToItsEnd()
     QVERIFY2(a.whole(), qPrintable(QStringLiteral("the first instruction: ") + a.fault));
     QVERIFY2(b.startFrame >= a.startFrame + a.framesHeard, "the second instruction began before the first ended");
     QVERIFY2(b.whole(), qPrintable(QStringLiteral("the second instruction: ") + b.fault));
+}
+
+// The sink of a machine without a sound card, with the server's default settings, and nobody asking it
+// for low latency, this test's recording neither: a PulseAudio null sink then mixes two seconds ahead.
+// Each sound starts at once all the same: a waited key click takes about its own length, not a
+// second, and the next instruction cuts nothing of the one before.
+void TstSoundLoad::soundsStartAtOnceOnASinkOfDefaultSettings()
+{
+    const PrivateSink sink(QStringLiteral("tst_soundload_defaults"), PrivateSink::ServerDefaults);
+    QVERIFY2(sink.ok(), qPrintable(soundFailure("the test sound server cannot be reached: " + sink.error())));
+    const QList<QByteArray> instructions = {randomFrames(kRate * 3 / 2, 6), randomFrames(kRate, 7),
+                                            randomFrames(kRate, 8)};
+    const QByteArray click = randomFrames(kRate / 40, 9); // 25 ms
+    // After a pause, as a sink that has played nothing for a while mixes its silence furthest ahead.
+    QStringList arguments = {QStringLiteral("+3000")};
+    for (int i = 0; i < instructions.size(); ++i) {
+        arguments << m_dir.filePath(QStringLiteral("default-sink-%1.wav").arg(i));
+        QVERIFY(wavtest::writeFile(arguments.last(), wavtest::waveOf(1, 2, kRate, 16, instructions[i])));
+    }
+    const QString clickFile = m_dir.filePath(QStringLiteral("default-sink-click.wav"));
+    QVERIFY(wavtest::writeFile(clickFile, wavtest::waveOf(1, 2, kRate, 16, click)));
+    for (int i = 0; i < 3; ++i)
+        arguments << QStringLiteral("+1000") << clickFile;
+
+    const PlayerRun run = playAndRecord(arguments, {}, &sink, Latency::ServerDefault);
+    if (run.recorded.isEmpty())
+        QFAIL(qPrintable(soundFailure(QStringLiteral("nothing was recorded"))));
+    QCOMPARE(run.waits.size(), 6);
+    qInfo("waits: the instructions %lld, %lld and %lld ms, the clicks %lld, %lld and %lld ms", run.waits[0],
+          run.waits[1], run.waits[2], run.waits[3], run.waits[4], run.waits[5]);
+
+    // The monitor may show the first tenths of a second of a sound as silence (PrivateSink.h): each
+    // instruction is judged from half a second on.
+    const QString fault = wholeAndInTurn(instructions, run.recorded, kRate / 2);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    // A PipeWire server may take a tenth of a second or two to start a stream, more on a busy machine.
+    for (int i = 3; i < 6; ++i)
+        QVERIFY2(run.waits[i] < 500,
+                 qPrintable(QStringLiteral("a 25 ms key click was waited %1 ms").arg(run.waits[i])));
 }
 
 QTEST_GUILESS_MAIN(TstSoundLoad)
