@@ -9,12 +9,18 @@ for tool in openbox xprop; do
 done
 export QT_QPA_PLATFORM=xcb
 exec timeout 150 "$(dirname "$0")/with_display.sh" sh -c '
-    openbox --sm-disable >/dev/null 2>&1 &
+    log=$(mktemp)
+    trap "rm -f \"$log\"" EXIT
+    openbox --sm-disable >"$log" 2>&1 &
     wm=$!
     tries=0
     until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
         tries=$((tries + 1))
-        [ "$tries" -lt 600 ] || { echo "the window manager did not start"; exit 1; }
+        if [ "$tries" -ge 600 ]; then
+            echo "the window manager did not start (openbox $(ps -o stat= -p "$wm" || echo ended)); its output:"
+            cat "$log"
+            exit 1
+        fi
         sleep 0.05
     done
     rc=0
