@@ -8,9 +8,13 @@
 #include "WavWriter.h"
 
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtEndian>
@@ -114,6 +118,67 @@ private:
     std::vector<std::unique_ptr<QProcess>> m_processes;
 };
 
+// What pactl prints, in the C locale: its texts and numbers as read here.
+QString pactl(const QStringList &arguments)
+{
+    QProcess p;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    p.setProcessEnvironment(environment);
+    p.start(QStringLiteral("pactl"), arguments);
+    p.waitForFinished(10000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The server's number of the sink of that name, or an empty text.
+QString sinkIndex(const QString &name)
+{
+    for (const QString &line :
+         pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sinks")}).split(QLatin1Char('\n'))) {
+        if (line.section(QLatin1Char('\t'), 1, 1) == name)
+            return line.section(QLatin1Char('\t'), 0, 0);
+    }
+    return {};
+}
+
+QJsonArray pactlList(const QString &what)
+{
+    return QJsonDocument::fromJson(
+               pactl({QStringLiteral("--format=json"), QStringLiteral("list"), what}).toUtf8())
+        .array();
+}
+
+// The latency that the stream playing on the sink asks of the server, as the server lists it; empty
+// while no stream plays there. PipeWire's pulse service lists it among the stream's properties as
+// node.latency, the cycle of its graph the stream asks for ("1323/44100"). PulseAudio lists no
+// stream's request, but gives a running sink the lowest latency its streams and its monitor's
+// recorders ask for: a sink that plays this one stream, nobody recording it, shows the stream's
+// request as its configured latency (one whose stream has drained is idle, and shows its most).
+QString latencyAskedOnSink(const QString &sink)
+{
+    const auto streamOnSink = [&sink]() -> QJsonObject {
+        for (const QJsonValue &input : pactlList(QStringLiteral("sink-inputs")))
+            if (QString::number(input[QLatin1String("sink")].toInteger()) == sink)
+                return input.toObject();
+        return {};
+    };
+    const QJsonObject stream = streamOnSink();
+    if (stream.isEmpty())
+        return {};
+    const QString node = stream[QLatin1String("properties")][QLatin1String("node.latency")].toString();
+    if (!node.isEmpty())
+        return node;
+    QString asked;
+    for (const QJsonValue &s : pactlList(QStringLiteral("sinks"))) {
+        const double configured = s[QLatin1String("latency")][QLatin1String("configured")].toDouble();
+        if (QString::number(s[QLatin1String("index")].toInteger()) == sink &&
+            s[QLatin1String("state")].toString() == QLatin1String("RUNNING") && configured > 0)
+            asked = QStringLiteral("a sink latency of %1 ms").arg(configured / 1000);
+    }
+    // Read while the stream was there, not after it had gone.
+    return streamOnSink()[QLatin1String("index")] == stream[QLatin1String("index")] ? asked : QString();
+}
+
 // Instructions played one after the other, each to its end: each reached the sink whole from its frame
 // `from` on (but for slips of the server) and began no earlier than the one before it ended. Empty if
 // so, else why not.
@@ -150,6 +215,7 @@ private slots:
     void outputIsReadyBeforeTheFirstSound();
     void lateStartedInstructionIsHeardToItsEnd();
     void soundsStartAtOnceOnASinkOfDefaultSettings();
+    void streamAsksTheLatencyASoundFilePlayerAsks();
 
 private:
     // What a player run left: the sink's recording and the player's waits, in ms.
@@ -272,10 +338,7 @@ void TstSoundLoad::outputIsReadyBeforeTheFirstSound()
 
     bool connected = false;
     const auto playerConnected = [&connected] {
-        QProcess pactl;
-        pactl.start(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("clients")});
-        pactl.waitForFinished(10000);
-        connected = QString::fromUtf8(pactl.readAllStandardOutput())
+        connected = pactl({QStringLiteral("list"), QStringLiteral("clients")})
                         .contains(QStringLiteral("application.name = \"kivo_sound_play\""));
         return connected;
     };
@@ -305,31 +368,18 @@ void TstSoundLoad::lateStartedInstructionIsHeardToItsEnd()
     QVERIFY(wavtest::writeFile(firstFile, wavtest::waveOf(1, 2, kRate, 16, first)));
     QVERIFY(wavtest::writeFile(secondFile, wavtest::waveOf(1, 2, kRate, 16, second)));
 
-    const auto pactl = [](const QStringList &arguments) {
-        QProcess p;
-        p.start(QStringLiteral("pactl"), arguments);
-        p.waitForFinished(10000);
-        return QString::fromUtf8(p.readAllStandardOutput());
-    };
-    const QString sinkIndex = [&] {
-        for (const QString &line : pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sinks")})
-                                       .split(QLatin1Char('\n'))) {
-            if (line.section(QLatin1Char('\t'), 1, 1) == m_sink->name())
-                return line.section(QLatin1Char('\t'), 0, 0);
-        }
-        return QString();
-    }();
-    QVERIFY(!sinkIndex.isEmpty());
+    const QString sink = sinkIndex(m_sink->name());
+    QVERIFY(!sink.isEmpty());
     const auto streamsOnSink = [&] {
         int n = 0;
         for (const QString &line :
              pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs")}).split(QLatin1Char('\n')))
-            n += line.section(QLatin1Char('\t'), 1, 1) == sinkIndex;
+            n += line.section(QLatin1Char('\t'), 1, 1) == sink;
         return n;
     };
     const auto suspended = [&] {
         return pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sinks")})
-            .contains(QRegularExpression(QStringLiteral("^%1\\t.*\\tSUSPENDED$").arg(sinkIndex),
+            .contains(QRegularExpression(QStringLiteral("^%1\\t.*\\tSUSPENDED$").arg(sink),
                                          QRegularExpression::MultilineOption));
     };
 
@@ -402,6 +452,55 @@ void TstSoundLoad::soundsStartAtOnceOnASinkOfDefaultSettings()
     for (int i = 3; i < 6; ++i)
         QVERIFY2(run.waits[i] < 500,
                  qPrintable(QStringLiteral("a 25 ms key click was waited %1 ms").arg(run.waits[i])));
+}
+
+// The output's stream asks the server for the latency that a player of sound files asks for, the
+// server's default: nothing lower. On PipeWire a lower request runs the whole graph in shorter cycles,
+// which a busy machine misses more often, and the sound is then held back and cut. Each plays the same
+// wave into a sink of its own, nobody recording it (a recorder's own request would set the cycle).
+void TstSoundLoad::streamAsksTheLatencyASoundFilePlayerAsks()
+{
+    const QString paplay = QStandardPaths::findExecutable(QStringLiteral("paplay"));
+    QVERIFY2(!paplay.isEmpty(), "paplay is not installed (pulseaudio-utils, which scripts/setup installs)");
+    const PrivateSink sink(QStringLiteral("tst_soundload_latency"), PrivateSink::ServerDefaults);
+    QVERIFY2(sink.ok(), qPrintable(soundFailure("the test sound server cannot be reached: " + sink.error())));
+    const QString index = sinkIndex(sink.name());
+    QVERIFY(!index.isEmpty());
+    const QString file = m_dir.filePath(QStringLiteral("latency.wav"));
+    QVERIFY(wavtest::writeFile(file, wavtest::waveOf(1, 2, kRate, 16, randomFrames(2 * kRate, 11))));
+
+    // What the stream of the program asks for while it plays the wave, or an empty text if it was
+    // never seen on the sink.
+    const auto askedBy = [&](const QString &program) {
+        QProcess player;
+        player.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PULSE_SINK"), sink.name());
+        player.setProcessEnvironment(environment);
+        player.start(program, {file});
+        QString asked;
+        QElapsedTimer clock;
+        clock.start();
+        while (asked.isEmpty() && clock.elapsed() < 10000 && player.state() != QProcess::NotRunning) {
+            asked = latencyAskedOnSink(index);
+            if (asked.isEmpty())
+                player.waitForFinished(20);
+        }
+        if (player.state() != QProcess::NotRunning && !player.waitForFinished(10000)) {
+            player.kill();
+            player.waitForFinished();
+        }
+        return asked;
+    };
+    const QString program = askedBy(QStringLiteral(KIVO_SOUND_PLAY));
+    const QString filePlayer = askedBy(paplay);
+    qInfo("latency asked: by the program's stream %s, by a sound file player's %s", qPrintable(program),
+          qPrintable(filePlayer));
+    QVERIFY2(!program.isEmpty(), "the program's stream was not seen on its sink");
+    QVERIFY2(!filePlayer.isEmpty(), "the sound file player's stream was not seen on its sink");
+    QVERIFY2(program == filePlayer, qPrintable(QStringLiteral("the program's stream asks the server for %1, a sound "
+                                                              "file player's for %2")
+                                                   .arg(program, filePlayer)));
 }
 
 QTEST_GUILESS_MAIN(TstSoundLoad)
